@@ -1,0 +1,67 @@
+#include "platform/runtime/assets.hpp"
+
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace platform {
+namespace {
+struct State {
+    std::mutex mutex;
+    std::filesystem::path root = AXESTORM_DATA_DIR;
+    std::unordered_map<std::type_index, Assets::Loader> loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const Asset>> cache;
+};
+State& state() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void Assets::set_root(std::filesystem::path root) {
+    std::lock_guard lock(state().mutex);
+    state().root = std::move(root);
+    state().cache.clear();
+}
+
+const std::filesystem::path& Assets::root() { return state().root; }
+
+std::filesystem::path Assets::resolve(const std::string& path) {
+    std::filesystem::path relative(path);
+    if (relative.is_absolute()) return relative;
+    return state().root / relative;
+}
+
+void Assets::register_loader(std::type_index type, Loader loader) {
+    std::lock_guard lock(state().mutex);
+    state().loaders[type] = std::move(loader);
+}
+
+std::shared_ptr<const Asset> Assets::load_any(std::type_index type, const std::string& path) {
+    Loader loader;
+    std::filesystem::path file;
+    {
+        std::lock_guard lock(state().mutex);
+        if (auto it = state().cache.find({type, path}); it != state().cache.end()) return it->second;
+        auto found = state().loaders.find(type);
+        if (found == state().loaders.end()) throw AssetError(path + ": no loader for this kind of asset");
+        loader = found->second;
+        file = resolve(path);
+    }
+    if (path.find("..") != std::string::npos && !std::filesystem::path(path).is_absolute())
+        throw AssetError(path + ": asset paths may not leave the data folder");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) throw AssetError(file.string() + ": no such file");
+    std::shared_ptr<Asset> asset = loader(file);
+    asset->path_ = path;
+    std::lock_guard lock(state().mutex);
+    auto [it, inserted] = state().cache.emplace(std::make_pair(type, path), asset);
+    return it->second;
+}
+
+void Assets::clear_cache() {
+    std::lock_guard lock(state().mutex);
+    state().cache.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,805 @@
+#include "platform/runtime/engine.hpp"
+
+#include <algorithm>
+
+#include "platform/prefs/prefs_store.hpp"
+#include "platform/runtime/reflection.hpp"
+#include "platform/runtime/scene_manager.hpp"
+#include "platform/services/log.hpp"
+
+namespace platform {
+namespace {
+Engine* current_engine = nullptr;
+constexpr double time_epsilon = 1e-9;
+}  // namespace
+
+// ---- set-up -------------------------------------------------------------------------------------
+
+Engine::Engine() : previous_(current_engine) {
+    current_engine = this;
+    prefs_ = std::make_unique<PrefsStore>(PrefsStore::in_memory());
+    scenes_ = std::make_unique<SceneManager>(*this);
+    staging_ = std::make_unique<GameObject>(*this, "<staging>");
+    staging_->active_self_ = false;
+}
+
+Engine::~Engine() {
+    // Tear down like a scene unload, so components see their disable and destroy hooks.
+    while (!roots_.empty()) destroy_now(*roots_.back());
+    for (auto& entry : sequences_)
+        if (entry->handle) entry->handle.destroy();
+    sequences_.clear();
+    staging_.reset();
+    systems_.clear();
+    if (current_engine == this) current_engine = previous_;
+}
+
+Engine& Engine::current() {
+    if (!current_engine) throw std::logic_error("no engine is running");
+    return *current_engine;
+}
+
+bool Engine::has_current() { return current_engine != nullptr; }
+
+void Engine::set_prefs(std::unique_ptr<PrefsStore> store) { prefs_ = std::move(store); }
+
+// ---- objects and lookups ------------------------------------------------------------------------
+
+GameObject& Engine::create_object(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    if (parent) {
+        object->parent_ = parent;
+        parent->children_.push_back(std::move(object));
+        ref.transform_.mark_dirty();
+        if (parent->active_in_hierarchy_) activate_tree(ref);
+    } else {
+        attach_root(std::move(object));
+    }
+    return ref;
+}
+
+GameObject& Engine::create_staged(std::string name, GameObject* parent) {
+    GameObject* holder = parent ? parent : staging_.get();
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    object->parent_ = holder;
+    holder->children_.push_back(std::move(object));
+    return ref;
+}
+
+void Engine::place_built(GameObject& object, GameObject* parent) {
+    auto owned = detach(object);
+    if (parent) {
+        owned->parent_ = parent;
+        parent->children_.push_back(std::move(owned));
+        object.transform_.mark_dirty();
+        if (parent->active_in_hierarchy_) activate_tree(object);
+    } else {
+        attach_root(std::move(owned));
+    }
+}
+
+void Engine::attach_root(std::unique_ptr<GameObject> object) {
+    GameObject& ref = *object;
+    object->parent_ = nullptr;
+    roots_.push_back(std::move(object));
+    ref.transform_.mark_dirty();
+    activate_tree(ref);
+}
+
+std::unique_ptr<GameObject> Engine::detach(GameObject& object) {
+    auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
+    if (it == siblings.end()) throw std::logic_error("object is not in the hierarchy: " + object.name());
+    auto owned = std::move(*it);
+    siblings.erase(it);
+    object.parent_ = nullptr;
+    return owned;
+}
+
+namespace {
+GameObject* find_path(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path,
+                      bool include_inactive) {
+    std::string_view first = path.substr(0, path.find('/'));
+    std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
+    for (const auto& root : roots) {
+        if (root->name() != first) continue;
+        GameObject* at = root.get();
+        if (!rest.empty()) {
+            Transform* t = at->transform().find(rest);
+            at = t ? &t->game_object() : nullptr;
+        }
+        if (at && (include_inactive || at->active_in_hierarchy())) return at;
+    }
+    return nullptr;
+}
+
+GameObject* find_named(GameObject& object, std::string_view name, bool include_inactive) {
+    if (!include_inactive && !object.active_in_hierarchy()) return nullptr;
+    if (object.name() == name) return &object;
+    for (const auto& child : object.children())
+        if (GameObject* found = find_named(*child, name, include_inactive)) return found;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::find(std::string_view name_or_path) const {
+    if (name_or_path.find('/') != std::string_view::npos)
+        return find_path(roots_, name_or_path.front() == '/' ? name_or_path.substr(1) : name_or_path, false);
+    for (const auto& root : roots_)
+        if (GameObject* found = find_named(*root, name_or_path, false)) return found;
+    return nullptr;
+}
+
+GameObject* Engine::find_any(std::string_view name_or_path) const {
+    if (name_or_path.find('/') != std::string_view::npos)
+        return find_path(roots_, name_or_path.front() == '/' ? name_or_path.substr(1) : name_or_path, true);
+    for (const auto& root : roots_)
+        if (GameObject* found = find_named(*root, name_or_path, true)) return found;
+    return nullptr;
+}
+
+void Engine::for_each_object(const std::function<void(GameObject&)>& visit) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        visit(o);
+        for (const auto& child : o.children()) walk(*child);
+    };
+    for (const auto& root : roots_) walk(*root);
+}
+
+GameObject* Engine::find_with_tag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    for_each_object([&](GameObject& o) {
+        if (!found && o.active_in_hierarchy() && o.compare_tag(tag)) found = &o;
+    });
+    return found;
+}
+
+std::vector<GameObject*> Engine::find_objects_with_tag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for_each_object([&](GameObject& o) {
+        if (o.active_in_hierarchy() && o.compare_tag(tag)) out.push_back(&o);
+    });
+    return out;
+}
+
+void Engine::dont_destroy_on_load(GameObject& object) { object.root()->persistent_ = true; }
+
+// ---- copies -------------------------------------------------------------------------------------
+
+namespace {
+void remap(Value& value, const std::unordered_map<Object*, Object*>& copies) {
+    if (auto* link = value.get_if<Link>()) {
+        if (auto it = copies.find(link->target); it != copies.end()) link->target = it->second;
+    } else if (auto* array = value.get_if<Value::Array>()) {
+        for (auto& element : *array) remap(element, copies);
+    } else if (auto* record = value.get_if<Value::Record>()) {
+        for (auto& [key, element] : *record) remap(element, copies);
+    }
+}
+}  // namespace
+
+GameObject& Engine::copy_tree(GameObject& original, GameObject* staged_parent,
+                              std::unordered_map<Object*, Object*>& copies) {
+    GameObject& copy = create_staged(original.name(), staged_parent);
+    copies[&original] = &copy;
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.active_self_ = original.active_self_;
+    copy.transform_.local_position_ = original.transform_.local_position_;
+    copy.transform_.local_rotation_ = original.transform_.local_rotation_;
+    copy.transform_.local_scale_ = original.transform_.local_scale_;
+    for (const auto& component : original.components_) {
+        const TypeInfo* type = component->type_;
+        if (!type || !type->create) {
+            log::error("Cannot copy component {} of '{}': its type is not registered", component->type_name(),
+                       original.path());
+            continue;
+        }
+        auto created = type->create();
+        created->enabled_ = component->enabled_;
+        copies[component.get()] = created.get();
+        copy.attach(std::move(created), type->hooks);
+    }
+    for (const auto& child : original.children_) copy_tree(*child, &copy, copies);
+    return copy;
+}
+
+GameObject& Engine::instantiate(GameObject& original, GameObject* parent) {
+    return instantiate_at(original, parent, nullptr);
+}
+
+GameObject& Engine::instantiate(GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+    std::pair<Vec3, Quat> placement{position, rotation};
+    return instantiate_at(original, parent, &placement);
+}
+
+GameObject& Engine::instantiate_at(GameObject& original, GameObject* parent, const std::pair<Vec3, Quat>* placement) {
+    std::unordered_map<Object*, Object*> copies;
+    GameObject& copy = copy_tree(original, nullptr, copies);
+    copy.set_name(original.name() + "(Clone)");
+    for (auto& [from, to] : copies) {
+        auto* source = dynamic_cast<Component*>(from);
+        if (!source) continue;
+        auto* target = static_cast<Component*>(to);
+        for (const FieldInfo* field : source->type_->all_fields()) {
+            if (field->is_static) continue;
+            Value value = field->get(source);
+            remap(value, copies);
+            try {
+                field->set(target, value);
+            } catch (const std::exception& e) {
+                log::error("Copying {}.{} of '{}': {}", source->type_name(), field->name, original.path(), e.what());
+            }
+        }
+    }
+    // Place the copy before it activates, so its creation hooks see where it is.
+    Transform& t = copy.transform_;
+    if (placement) {
+        Mat4 to_parent = parent ? parent->transform_.world_to_local() : Mat4::identity();
+        Quat parent_rotation = parent ? parent->transform_.rotation() : Quat::identity();
+        t.local_position_ = to_parent.transform_point(placement->first);
+        t.local_rotation_ = parent_rotation.inverse() * placement->second;
+    } else if (!parent) {
+        t.local_position_ = original.transform_.position();
+        t.local_rotation_ = original.transform_.rotation();
+    }
+    place_built(copy, parent);
+    return copy;
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------------
+
+void Engine::activate_tree(GameObject& object) {
+    if (object.active_in_hierarchy_ || !object.active_self_) return;
+    if (object.parent_ && !object.parent_->active_in_hierarchy_) return;
+    object.active_in_hierarchy_ = true;
+    object.awake_ = true;
+    std::vector<Ref<Component>> components;
+    components.reserve(object.components_.size());
+    for (const auto& c : object.components_) components.emplace_back(c.get());
+    for (auto& ref : components) {
+        if (!object.active_in_hierarchy_) return;
+        if (Component* c = ref.get(); c && !c->awake_) awake_component(*c);
+    }
+    for (auto& ref : components) {
+        if (!object.active_in_hierarchy_) return;
+        if (Component* c = ref.get(); c && c->enabled_ && c->awake_) enable_component(*c);
+    }
+    std::vector<Ref<GameObject>> children;
+    for (const auto& child : object.children_) children.emplace_back(child.get());
+    for (auto& ref : children) {
+        if (!object.active_in_hierarchy_) return;
+        if (GameObject* child = ref.get(); child && child->parent_ == &object) activate_tree(*child);
+    }
+}
+
+void Engine::deactivate_tree(GameObject& object) {
+    if (!object.active_in_hierarchy_) return;
+    object.active_in_hierarchy_ = false;
+    std::vector<Ref<Component>> components;
+    for (const auto& c : object.components_) components.emplace_back(c.get());
+    for (auto& ref : components) {
+        Component* c = ref.get();
+        if (!c) continue;
+        if (c->enabled_ && c->awake_) disable_component(*c);
+        stop_sequences_of(*c);
+    }
+    std::vector<Ref<GameObject>> children;
+    for (const auto& child : object.children_) children.emplace_back(child.get());
+    for (auto& ref : children)
+        if (GameObject* child = ref.get(); child && child->parent_ == &object) deactivate_tree(*child);
+}
+
+void Engine::awake_component(Component& component) {
+    component.awake_ = true;
+    try {
+        component.awake();
+    } catch (...) {
+        report_exception(&component, "awake");
+    }
+}
+
+void Engine::enable_component(Component& component) {
+    try {
+        component.on_enable();
+    } catch (...) {
+        report_exception(&component, "on_enable");
+    }
+    if (!component.is_active_and_enabled()) return;
+    if (!component.started_) {
+        if (!component.start_queued_) {
+            component.start_queued_ = true;
+            start_queue_.emplace_back(&component);
+        }
+    } else {
+        list_add(component);
+    }
+}
+
+void Engine::disable_component(Component& component) {
+    list_remove(component);
+    try {
+        component.on_disable();
+    } catch (...) {
+        report_exception(&component, "on_disable");
+    }
+}
+
+void Engine::list_add(Component& component) {
+    for (int k = 0; k < 3; ++k) {
+        if (!(component.hooks_ & (1u << k)) || component.list_index_[k] >= 0) continue;
+        component.list_index_[k] = static_cast<std::int32_t>(lists_[k].size());
+        lists_[k].push_back(&component);
+    }
+}
+
+void Engine::list_remove(Component& component) {
+    for (int k = 0; k < 3; ++k) {
+        if (component.list_index_[k] < 0) continue;
+        lists_[k][component.list_index_[k]] = nullptr;
+        component.list_index_[k] = -1;
+        list_dirty_[k] = true;
+    }
+}
+
+void Engine::compact_lists() {
+    for (int k = 0; k < 3; ++k) {
+        if (!list_dirty_[k]) continue;
+        auto& list = lists_[k];
+        std::size_t out = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            c->list_index_[k] = static_cast<std::int32_t>(out);
+            list[out++] = c;
+        }
+        list.resize(out);
+        list_dirty_[k] = false;
+    }
+}
+
+void Engine::mark_destroy_pending(GameObject& object) {
+    object.destroy_pending_ = true;
+    for (const auto& child : object.children_) mark_destroy_pending(*child);
+}
+
+void Engine::destroy(GameObject& object, float delay) {
+    if (delay <= 0) mark_destroy_pending(object);
+    pending_destroy_.push_back({Ref<Object>(&object), false, time_.time() + std::max(0.0f, delay)});
+}
+
+void Engine::destroy(Component& component, float delay) {
+    pending_destroy_.push_back({Ref<Object>(&component), true, time_.time() + std::max(0.0f, delay)});
+}
+
+void Engine::destroy_immediate(GameObject& object) { destroy_now(object); }
+
+void Engine::destroy_now(GameObject& object) {
+    Ref<GameObject> alive(&object);
+    deactivate_tree(object);
+    if (!alive) return;
+    std::function<void(GameObject&)> destroy_hooks = [&](GameObject& o) {
+        std::vector<Ref<Component>> components;
+        for (const auto& c : o.components_) components.emplace_back(c.get());
+        for (auto& ref : components)
+            if (Component* c = ref.get()) release_component(*c);
+        std::vector<Ref<GameObject>> children;
+        for (const auto& child : o.children_) children.emplace_back(child.get());
+        for (auto& ref : children)
+            if (GameObject* child = ref.get()) destroy_hooks(*child);
+    };
+    destroy_hooks(object);
+    if (!alive) return;
+    auto owned = detach(object);
+    owned.reset();
+}
+
+void Engine::release_component(Component& component) {
+    list_remove(component);
+    stop_sequences_of(component);
+    for (auto& call : delayed_calls_)
+        if (call.owner.get() == &component) call.cancelled = true;
+    if (component.awake_) {
+        component.awake_ = false;
+        try {
+            component.on_destroy();
+        } catch (...) {
+            report_exception(&component, "on_destroy");
+        }
+    }
+}
+
+void Engine::destroy_component_now(Component& component) {
+    Ref<Component> alive(&component);
+    if (component.enabled_ && component.owner_->active_in_hierarchy_ && component.awake_) disable_component(component);
+    if (!alive) return;
+    release_component(component);
+    if (!alive) return;
+    auto& list = component.owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::destroy_scene_objects() {
+    for (auto& system : systems_) system->on_scene_unloading();
+    std::vector<Ref<GameObject>> doomed;
+    for (const auto& root : roots_)
+        if (!root->persistent_) doomed.emplace_back(root.get());
+    for (auto& ref : doomed)
+        if (GameObject* o = ref.get()) destroy_now(*o);
+}
+
+// ---- messages -------------------------------------------------------------------------------------
+
+bool Engine::call_method(Component& component, std::string_view method, const Value& argument) {
+    const MethodInfo* info = component.type_ ? component.type_->find_method(method) : nullptr;
+    if (!info) {
+        log::error("{} on '{}' has no method {}", component.type_name(), component.game_object().path(), method);
+        return false;
+    }
+    guarded(&component, method, [&] { info->call(&component, argument); });
+    return true;
+}
+
+bool Engine::send_message(GameObject& target, std::string_view method, const Value& argument, bool require_receiver) {
+    bool received = false;
+    if (target.active_in_hierarchy_) {
+        std::vector<Ref<Component>> components;
+        for (const auto& c : target.components_) components.emplace_back(c.get());
+        for (auto& ref : components) {
+            Component* c = ref.get();
+            if (!c || !c->type_) continue;
+            const MethodInfo* info = c->type_->find_method(method);
+            if (!info) continue;
+            received = true;
+            guarded(c, method, [&] { info->call(c, argument); });
+        }
+    }
+    if (!received && require_receiver)
+        log::error("SendMessage {} has no receiver! (object '{}')", method, target.path());
+    return received;
+}
+
+bool Engine::broadcast_message(GameObject& target, std::string_view method, const Value& argument,
+                               bool require_receiver) {
+    bool received = false;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (!o.active_in_hierarchy_) return;
+        received |= send_message(o, method, argument, false);
+        std::vector<Ref<GameObject>> children;
+        for (const auto& child : o.children_) children.emplace_back(child.get());
+        for (auto& ref : children)
+            if (GameObject* child = ref.get()) walk(*child);
+    };
+    walk(target);
+    if (!received && require_receiver)
+        log::error("BroadcastMessage {} has no receiver! (object '{}')", method, target.path());
+    return received;
+}
+
+void Engine::dispatch_collision(GameObject& object, const Collision& collision) {
+    if (!object.active_in_hierarchy_) return;
+    std::vector<Ref<Component>> components;
+    for (const auto& c : object.components_) components.emplace_back(c.get());
+    for (auto& ref : components)
+        if (Component* c = ref.get()) {
+            try {
+                c->on_collision_enter(collision);
+            } catch (...) {
+                report_exception(c, "on_collision_enter");
+            }
+        }
+}
+
+void Engine::dispatch_trigger_enter(GameObject& object, Collider& other) {
+    if (!object.active_in_hierarchy_) return;
+    std::vector<Ref<Component>> components;
+    for (const auto& c : object.components_) components.emplace_back(c.get());
+    for (auto& ref : components)
+        if (Component* c = ref.get()) {
+            try {
+                c->on_trigger_enter(other);
+            } catch (...) {
+                report_exception(c, "on_trigger_enter");
+            }
+        }
+}
+
+void Engine::application_pause(bool paused) {
+    std::vector<Ref<Component>> components;
+    for_each_object([&](GameObject& o) {
+        if (!o.active_in_hierarchy_) return;
+        for (const auto& c : o.components_) components.emplace_back(c.get());
+    });
+    for (auto& ref : components)
+        if (Component* c = ref.get()) {
+            try {
+                c->on_application_pause(paused);
+            } catch (...) {
+                report_exception(c, "on_application_pause");
+            }
+        }
+}
+
+// ---- guard ----------------------------------------------------------------------------------------
+
+bool Engine::guarded(const Component* component, std::string_view hook, const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (...) {
+        report_exception(component, hook);
+        return false;
+    }
+}
+
+void Engine::report_exception(const Component* component, std::string_view hook) {
+    std::string what = "unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    if (component)
+        log::error("Exception in {}.{} on '{}': {}", component->type_name(), hook, component->game_object().path(), what);
+    else
+        log::error("Exception in {}: {}", hook, what);
+}
+
+// ---- frame loop -----------------------------------------------------------------------------------
+
+void Engine::frame(double real_delta) {
+    Engine* outer = current_engine;
+    current_engine = this;
+    time_.begin_frame(real_delta);
+
+    for (auto& system : systems_) system->on_input();
+    scenes_->update();
+    run_start_phase();
+
+    physics_accumulator_ += time_.delta_;
+    while (physics_accumulator_ + time_epsilon >= time_.fixed_delta_ && time_.fixed_delta_ > 0) {
+        physics_accumulator_ -= time_.fixed_delta_;
+        time_.in_fixed_step_ = true;
+        run_list(fixed_update_list, &Component::fixed_update, "fixed_update");
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_physics_step(float(time_.fixed_delta_));
+        time_.in_fixed_step_ = false;
+    }
+
+    run_list(update_list, &Component::update, "update");
+    run_sequences();
+    run_delayed_calls();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_animate(float(time_.delta_));
+    run_list(late_update_list, &Component::late_update, "late_update");
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_render();
+    run_destruction();
+    current_engine = outer ? outer : this;
+}
+
+void Engine::run_frames(int count, double real_delta) {
+    for (int i = 0; i < count; ++i) frame(real_delta);
+}
+
+void Engine::run_start_phase() {
+    auto queue = std::move(start_queue_);
+    start_queue_.clear();
+    std::vector<Ref<Component>> waiting;
+    for (auto& ref : queue) {
+        Component* c = ref.get();
+        if (!c || c->started_) continue;
+        if (!c->is_active_and_enabled() || c->owner_->destroy_pending_) {
+            waiting.push_back(ref);
+            continue;
+        }
+        c->started_ = true;
+        c->start_queued_ = false;
+        try {
+            c->start();
+        } catch (...) {
+            report_exception(c, "start");
+        }
+        if (ref && c->is_active_and_enabled()) list_add(*c);
+    }
+    // Components queued while starting others start next frame, after those still waiting.
+    waiting.insert(waiting.end(), start_queue_.begin(), start_queue_.end());
+    start_queue_ = std::move(waiting);
+}
+
+void Engine::run_list(ListKind kind, void (Component::*hook)(), std::string_view hook_name) {
+    auto& list = lists_[kind];
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || c->owner_->destroy_pending_) continue;
+        try {
+            (c->*hook)();
+        } catch (...) {
+            report_exception(c, hook_name);
+        }
+    }
+    compact_lists();
+}
+
+void Engine::run_destruction() {
+    if (pending_destroy_.empty()) return;
+    auto pending = std::move(pending_destroy_);
+    pending_destroy_.clear();
+    std::vector<PendingDestroy> later;
+    for (auto& entry : pending) {
+        Object* target = entry.target.get();
+        if (!target) continue;
+        if (entry.due > time_.time() + time_epsilon) {
+            later.push_back(entry);
+            continue;
+        }
+        if (entry.is_component)
+            destroy_component_now(static_cast<Component&>(*target));
+        else
+            destroy_now(static_cast<GameObject&>(*target));
+    }
+    later.insert(later.end(), pending_destroy_.begin(), pending_destroy_.end());
+    pending_destroy_ = std::move(later);
+}
+
+// ---- delayed calls --------------------------------------------------------------------------------
+
+void Engine::run_delayed_calls() {
+    const std::size_t count = delayed_calls_.size();
+    for (std::size_t i = 0; i < count && i < delayed_calls_.size(); ++i) {
+        if (delayed_calls_[i].cancelled || !delayed_calls_[i].owner) {
+            delayed_calls_[i].cancelled = true;
+            continue;
+        }
+        if (delayed_calls_[i].due > time_.time() + time_epsilon) continue;
+        DelayedCall call = delayed_calls_[i];
+        if (call.rate > 0)
+            delayed_calls_[i].due += call.rate;
+        else
+            delayed_calls_[i].cancelled = true;
+        call_method(*call.owner, call.method);
+    }
+    std::erase_if(delayed_calls_, [](const DelayedCall& c) { return c.cancelled; });
+}
+
+// ---- sequences ------------------------------------------------------------------------------------
+
+SequenceId Engine::start_sequence(Component& owner, Sequence sequence) {
+    Sequence::Handle handle = sequence.release();
+    if (!handle) return 0;
+    if (!owner.game_object().active_in_hierarchy()) {
+        log::error("Sequence could not be started on {} because '{}' is inactive", owner.type_name(),
+                   owner.game_object().path());
+        handle.destroy();
+        return 0;
+    }
+    handle.promise().engine = this;
+    auto entry = std::make_unique<SequenceEntry>();
+    entry->id = next_sequence_++;
+    entry->owner = Ref<Component>(&owner);
+    entry->handle = handle;
+    SequenceEntry& ref = *entry;
+    sequences_.push_back(std::move(entry));
+    SequenceId id = ref.id;
+    resume_sequence(ref, handle);
+    return id;
+}
+
+void Engine::stop_sequence(SequenceId id) {
+    for (auto& entry : sequences_)
+        if (entry->id == id && entry->handle) stop_sequence_entry(*entry);
+}
+
+void Engine::stop_sequences_of(const Component& owner) {
+    for (auto& entry : sequences_)
+        if (entry->handle && entry->owner.get() == &owner) stop_sequence_entry(*entry);
+}
+
+void Engine::stop_sequence_entry(SequenceEntry& entry) {
+    if (entry.running) {
+        entry.cancelled = true;  // destroyed as soon as it suspends
+        return;
+    }
+    entry.handle.destroy();
+    entry.handle = {};
+}
+
+bool Engine::sequence_due(Sequence::promise_type& p, const Component* owner) {
+    if (time_.frame_count() <= p.frame) return false;
+    switch (p.wait) {
+        case WaitKind::none:
+        case WaitKind::frame: return true;
+        case WaitKind::scaled_seconds: return time_.time() + time_epsilon >= p.deadline;
+        case WaitKind::real_seconds: return time_.real_time() + time_epsilon >= p.deadline;
+        case WaitKind::condition: {
+            bool ready = false;
+            try {
+                ready = p.condition();
+            } catch (...) {
+                report_exception(owner, "sequence condition");
+                throw;
+            }
+            return ready;
+        }
+        case WaitKind::nested: return false;
+    }
+    return false;
+}
+
+void Engine::resume_sequence(SequenceEntry& entry, Sequence::Handle h) {
+    entry.running = true;
+    h.promise().wait = WaitKind::none;
+    h.resume();
+    while (!entry.cancelled && h.done()) {
+        Sequence::Handle parent = h.promise().parent;
+        if (!parent) break;
+        parent.promise().nested = {};
+        parent.promise().wait = WaitKind::none;
+        h = parent;
+        h.resume();  // the parent's await rethrows the child's exception, if any
+    }
+    entry.running = false;
+    if (!entry.cancelled && !entry.handle.done()) return;
+    if (!entry.cancelled && entry.handle.promise().error) {
+        try {
+            std::rethrow_exception(entry.handle.promise().error);
+        } catch (...) {
+            report_exception(entry.owner.get(), "sequence");
+        }
+    }
+    entry.handle.destroy();
+    entry.handle = {};
+}
+
+void Engine::step_sequence(SequenceEntry& entry) {
+    Sequence::Handle innermost = entry.handle;
+    while (innermost.promise().nested) innermost = innermost.promise().nested;
+    bool due = false;
+    try {
+        due = sequence_due(innermost.promise(), entry.owner.get());
+    } catch (...) {
+        stop_sequence_entry(entry);
+        return;
+    }
+    if (due) resume_sequence(entry, innermost);
+}
+
+void Engine::run_sequences() {
+    const std::size_t count = sequences_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        SequenceEntry& entry = *sequences_[i];
+        if (!entry.handle) continue;
+        if (!entry.owner) {
+            stop_sequence_entry(entry);
+            continue;
+        }
+        step_sequence(entry);
+    }
+    std::erase_if(sequences_, [](const auto& e) { return !e->handle; });
+}
+
+// ---- awaiters -------------------------------------------------------------------------------------
+
+void WaitAwaiter::await_suspend(Sequence::Handle h) {
+    auto& p = h.promise();
+    Engine& engine = p.engine ? *p.engine : Engine::current();
+    p.wait = kind;
+    p.frame = engine.time().frame_count();
+    p.condition = std::move(condition);
+    if (kind == WaitKind::scaled_seconds) p.deadline = engine.time().time() + seconds;
+    if (kind == WaitKind::real_seconds) p.deadline = engine.time().real_time() + seconds;
+}
+
+bool Sequence::await_suspend(Handle awaiting) {
+    auto& child = handle_.promise();
+    child.engine = awaiting.promise().engine;
+    child.parent = awaiting;
+    handle_.resume();
+    if (handle_.done()) return false;
+    awaiting.promise().wait = WaitKind::nested;
+    awaiting.promise().nested = handle_;
+    return true;
+}
+
+}  // namespace platform

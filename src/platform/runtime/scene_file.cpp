@@ -1,0 +1,307 @@
+// Reading scene and template files (JSON). Every fault is collected with file, object path and
+// field, so one run of the loader reports all of them.
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime/reflection.hpp"
+#include "platform/runtime/scene_desc.hpp"
+
+namespace platform {
+
+namespace {
+using json = nlohmann::json;
+
+std::string join_faults(const std::vector<std::string>& faults) {
+    std::string out;
+    for (const auto& f : faults) out += (out.empty() ? "" : "\n") + f;
+    return out;
+}
+}  // namespace
+
+SceneError::SceneError(std::vector<std::string> faults) : std::runtime_error(join_faults(faults)), faults_(std::move(faults)) {}
+
+namespace {
+
+struct Reader {
+    std::string file;
+    std::vector<std::string> faults;
+
+    void fault(const std::string& object_path, const std::string& message) {
+        faults.push_back(fmt::format("{}: {}: {}", file, object_path.empty() ? "(file)" : object_path, message));
+    }
+
+    static Value to_value(const json& j) {
+        switch (j.type()) {
+            case json::value_t::null: return {};
+            case json::value_t::boolean: return j.get<bool>();
+            case json::value_t::number_integer: return j.get<std::int64_t>();
+            case json::value_t::number_unsigned: return static_cast<std::int64_t>(j.get<std::uint64_t>());
+            case json::value_t::number_float: return j.get<double>();
+            case json::value_t::string: return j.get<std::string>();
+            case json::value_t::array: {
+                Value::Array out;
+                for (const auto& e : j) out.push_back(to_value(e));
+                return out;
+            }
+            case json::value_t::object: {
+                if (j.size() == 1 && j.contains("ref") && j["ref"].is_string()) return ObjectPath{j["ref"].get<std::string>()};
+                Value::Record out;
+                for (const auto& [k, v] : j.items()) out.emplace(k, to_value(v));
+                return out;
+            }
+            default: return {};
+        }
+    }
+
+    template <class F> void read_vector(const json& j, const char* key, F& out, const std::string& path) {
+        if (!j.contains(key)) return;
+        const json& v = j[key];
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+            fault(path, fmt::format("'{}' must be [x, y, z] numbers", key));
+            return;
+        }
+        out = F{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    }
+
+    void read_properties(const json& j, ObjectDesc& d, const std::string& path) {
+        if (j.contains("name")) {
+            if (j["name"].is_string() && !j["name"].get<std::string>().empty()) d.name = j["name"].get<std::string>();
+            else fault(path, "'name' must be non-empty text");
+        }
+        if (j.contains("tag")) {
+            if (j["tag"].is_string()) d.tag = j["tag"].get<std::string>();
+            else fault(path, "'tag' must be text");
+        }
+        if (j.contains("layer")) {
+            if (j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 && j["layer"].get<int>() <= 31)
+                d.layer = j["layer"].get<int>();
+            else fault(path, "'layer' must be a whole number from 0 to 31");
+        }
+        if (j.contains("active")) {
+            if (j["active"].is_boolean()) d.active = j["active"].get<bool>();
+            else fault(path, "'active' must be true or false");
+        }
+        if (j.contains("persistent")) {
+            if (j["persistent"].is_boolean()) d.persistent = j["persistent"].get<bool>();
+            else fault(path, "'persistent' must be true or false");
+        }
+        read_vector(j, "position", d.position, path);
+        Vec3 euler{};
+        bool has_rotation = j.contains("rotation");
+        read_vector(j, "rotation", euler, path);
+        if (has_rotation) d.rotation = Quat::euler(euler);
+        read_vector(j, "scale", d.scale, path);
+    }
+
+    // Reads fields of a component into `c`, replacing values already there.
+    void read_fields(const json& j, ComponentDesc& c, int scope, const std::string& path) {
+        if (j.contains("enabled")) {
+            if (j["enabled"].is_boolean()) c.enabled = j["enabled"].get<bool>();
+            else fault(path, fmt::format("{}.enabled must be true or false", c.type->name));
+        }
+        for (const auto& [key, value] : j.items()) {
+            if (key == "type" || key == "enabled") continue;
+            std::string where = fmt::format("{}.{}", c.type->name, key);
+            const FieldInfo* field = c.type->find_field(key);
+            if (!field || field->is_static) {
+                fault(path, fmt::format("{}: {} has no field '{}'", where, c.type->name, key));
+                continue;
+            }
+            Value v = to_value(value);
+            try {
+                field->check(v);
+            } catch (const FieldError& e) {
+                fault(path, fmt::format("{}: {}", where, e.what()));
+                continue;
+            }
+            FieldDesc fd{field, std::move(v), scope, fmt::format("{}: {}: {}", file, path, where)};
+            auto existing = std::find_if(c.fields.begin(), c.fields.end(), [&](auto& f) { return f.field == field; });
+            if (existing != c.fields.end()) *existing = std::move(fd);
+            else c.fields.push_back(std::move(fd));
+        }
+    }
+
+    const TypeInfo* component_type(const json& j, const std::string& path) {
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+            fault(path, "each component needs a \"type\"");
+            return nullptr;
+        }
+        const std::string name = j["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::instance().find(name);
+        if (!type || !type->is_component) {
+            fault(path, fmt::format("unknown component type '{}'", name));
+            return nullptr;
+        }
+        return type;
+    }
+
+    // Adds components to `d`; a type already on the object (from a template) is overridden.
+    void read_components(const json& j, ObjectDesc& d, int scope, const std::string& path, bool merge) {
+        if (!j.contains("components")) return;
+        if (!j["components"].is_array()) {
+            fault(path, "'components' must be an array");
+            return;
+        }
+        for (const auto& cj : j["components"]) {
+            const TypeInfo* type = component_type(cj, path);
+            if (!type) continue;
+            ComponentDesc* target = nullptr;
+            if (merge)
+                for (auto& existing : d.components)
+                    if (existing.type == type) {
+                        target = &existing;
+                        break;
+                    }
+            if (!target) {
+                d.components.push_back(ComponentDesc{type, true, {}});
+                target = &d.components.back();
+            }
+            read_fields(cj, *target, scope, path);
+        }
+    }
+
+    static void shift_scopes(ObjectDesc& d, int by) {
+        for (auto& c : d.components)
+            for (auto& f : c.fields) f.scope += by;
+        for (auto& child : d.children) shift_scopes(child, by);
+    }
+
+    static ObjectDesc* descend(ObjectDesc& root, const std::string& relative) {
+        ObjectDesc* at = &root;
+        std::stringstream parts(relative);
+        std::string name;
+        while (std::getline(parts, name, '/')) {
+            if (name.empty() || name == ".") continue;
+            auto it = std::find_if(at->children.begin(), at->children.end(), [&](auto& c) { return c.name == name; });
+            if (it == at->children.end()) return nullptr;
+            at = &*it;
+        }
+        return at;
+    }
+
+    void check_keys(const json& j, std::initializer_list<const char*> allowed, const std::string& path) {
+        for (const auto& [key, value] : j.items())
+            if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) == allowed.end())
+                fault(path, fmt::format("unknown key '{}'", key));
+    }
+
+    ObjectDesc read_object(const json& j, int scope, const std::string& parent_path) {
+        ObjectDesc d;
+        if (!j.is_object()) {
+            fault(parent_path, "an object must be a JSON object");
+            return d;
+        }
+        std::string label = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "?";
+        std::string path = parent_path.empty() ? label : parent_path + "/" + label;
+        if (j.contains("template")) {
+            check_keys(j, {"template", "name", "tag", "layer", "active", "persistent", "position", "rotation", "scale",
+                           "components", "children", "overrides"},
+                       path);
+            if (!j["template"].is_string()) {
+                fault(path, "'template' must be a path under data/");
+                return d;
+            }
+            try {
+                d = Assets::load<Template>(j["template"].get<std::string>())->root;
+            } catch (const std::exception& e) {
+                fault(path, fmt::format("template: {}", e.what()));
+                return d;
+            }
+            shift_scopes(d, scope + 1);
+            d.scope_root = true;
+            if (label == "?") path = parent_path.empty() ? d.name : parent_path + "/" + d.name;
+            read_properties(j, d, path);
+            read_components(j, d, scope, path, true);
+            if (j.contains("overrides")) {
+                if (!j["overrides"].is_array()) fault(path, "'overrides' must be an array");
+                else
+                    for (const auto& oj : j["overrides"]) read_override(oj, d, scope, path);
+            }
+        } else {
+            check_keys(j, {"name", "tag", "layer", "active", "persistent", "position", "rotation", "scale", "components",
+                           "children"},
+                       path);
+            if (!j.contains("name")) fault(path, "every object needs a \"name\"");
+            read_properties(j, d, path);
+            read_components(j, d, scope, path, false);
+        }
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) fault(path, "'children' must be an array");
+            else
+                for (const auto& cj : j["children"]) d.children.push_back(read_object(cj, scope, path));
+        }
+        return d;
+    }
+
+    void read_override(const json& oj, ObjectDesc& root, int scope, const std::string& path) {
+        if (!oj.is_object() || !oj.contains("path") || !oj["path"].is_string()) {
+            fault(path, "each override needs a \"path\" inside the template");
+            return;
+        }
+        check_keys(oj, {"path", "name", "tag", "layer", "active", "position", "rotation", "scale", "components"}, path);
+        std::string relative = oj["path"].get<std::string>();
+        ObjectDesc* target = descend(root, relative);
+        std::string target_path = relative.empty() ? path : path + "/" + relative;
+        if (!target) {
+            fault(path, fmt::format("override: the template has no object '{}'", relative));
+            return;
+        }
+        read_properties(oj, *target, target_path);
+        read_components(oj, *target, scope, target_path, true);
+    }
+};
+
+json parse_json_file(const std::filesystem::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw AssetError(file.string() + ": cannot be read");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        std::size_t line = 1 + std::count(text.begin(), text.begin() + std::min(e.byte, text.size()), '\n');
+        throw SceneError({fmt::format("{}: line {}: not valid JSON ({})", file.string(), line, e.what())});
+    }
+}
+
+}  // namespace
+
+SceneDesc read_scene_file(const std::filesystem::path& file, const std::string& scene_name,
+                          const std::function<void(float)>& progress) {
+    std::string text;
+    json j = parse_json_file(file, text);
+    if (progress) progress(0.3f);
+    Reader reader{file.string(), {}};
+    SceneDesc scene{scene_name, file.string(), {}};
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+        throw SceneError({file.string() + ": a scene file needs an \"objects\" array"});
+    const std::size_t count = j["objects"].size();
+    std::size_t done = 0;
+    for (const auto& oj : j["objects"]) {
+        scene.objects.push_back(reader.read_object(oj, 0, ""));
+        if (progress) progress(0.3f + 0.6f * float(++done) / float(count));
+    }
+    if (!reader.faults.empty()) throw SceneError(std::move(reader.faults));
+    return scene;
+}
+
+std::shared_ptr<Template> read_template_file(const std::filesystem::path& file) {
+    std::string text;
+    json j = parse_json_file(file, text);
+    Reader reader{file.string(), {}};
+    auto result = std::make_shared<Template>();
+    result->root = reader.read_object(j, 0, "");
+    if (!reader.faults.empty()) throw SceneError(std::move(reader.faults));
+    return result;
+}
+
+namespace {
+const AssetLoaderRegistration<Template> template_loader(
+    [](const std::filesystem::path& file) { return read_template_file(file); });
+}
+
+}  // namespace platform

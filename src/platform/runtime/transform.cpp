@@ -1,0 +1,146 @@
+#include "platform/runtime/transform.hpp"
+
+#include <stdexcept>
+
+#include "platform/runtime/game_object.hpp"
+
+namespace platform {
+
+void Transform::mark_dirty() {
+    ++revision_;
+    if (dirty_) {
+        // Children are already dirty (a child is only refreshed after its parent); their
+        // revisions still have to move.
+        for (const auto& child : owner_.children_) child->transform_.mark_dirty();
+        return;
+    }
+    dirty_ = true;
+    for (const auto& child : owner_.children_) child->transform_.mark_dirty();
+}
+
+void Transform::refresh() const {
+    if (!dirty_) return;
+    const GameObject* parent = owner_.parent_;
+    Mat4 local = Mat4::trs(local_position_, local_rotation_, local_scale_);
+    if (parent) {
+        const Transform& p = parent->transform_;
+        world_ = p.local_to_world() * local;
+        world_rotation_ = (p.world_rotation_ * local_rotation_).normalized();
+        world_scale_ = scale(p.world_scale_, local_scale_);
+    } else {
+        world_ = local;
+        world_rotation_ = local_rotation_;
+        world_scale_ = local_scale_;
+    }
+    dirty_ = false;
+}
+
+const Mat4& Transform::local_to_world() const {
+    refresh();
+    return world_;
+}
+
+void Transform::set_local_position(Vec3 p) {
+    local_position_ = p;
+    mark_dirty();
+}
+void Transform::set_local_rotation(Quat r) {
+    local_rotation_ = r.normalized();
+    mark_dirty();
+}
+void Transform::set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    mark_dirty();
+}
+
+Vec3 Transform::position() const {
+    const Mat4& m = local_to_world();
+    return m.transform_point({0, 0, 0});
+}
+
+Quat Transform::rotation() const {
+    refresh();
+    return world_rotation_;
+}
+
+Vec3 Transform::lossy_scale() const {
+    refresh();
+    return world_scale_;
+}
+
+void Transform::set_position(Vec3 p) {
+    const GameObject* parent = owner_.parent_;
+    set_local_position(parent ? parent->transform_.world_to_local().transform_point(p) : p);
+}
+
+void Transform::set_rotation(Quat r) {
+    const GameObject* parent = owner_.parent_;
+    set_local_rotation(parent ? parent->transform_.rotation().inverse() * r : r);
+}
+
+void Transform::set_position_and_rotation(Vec3 p, Quat r) {
+    set_position(p);
+    set_rotation(r);
+}
+
+void Transform::set_forward(Vec3 direction) { set_rotation(Quat::look_rotation(direction)); }
+
+void Transform::translate(Vec3 delta, Space space) {
+    set_position(position() + (space == Space::self ? rotation() * delta : delta));
+}
+
+void Transform::rotate(Vec3 euler_degrees, Space space) {
+    Quat q = Quat::euler(euler_degrees);
+    if (space == Space::self)
+        set_local_rotation(local_rotation_ * q);
+    else
+        set_rotation(q * rotation());
+}
+
+void Transform::look_at(Vec3 world_point, Vec3 world_up) {
+    Vec3 direction = world_point - position();
+    if (length_squared(direction) < 1e-12f) return;
+    set_rotation(Quat::look_rotation(direction, world_up));
+}
+
+Vec3 Transform::transform_point(Vec3 local) const { return local_to_world().transform_point(local); }
+Vec3 Transform::inverse_transform_point(Vec3 world) const { return world_to_local().transform_point(world); }
+
+Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform_ : nullptr; }
+int Transform::child_count() const { return static_cast<int>(owner_.children_.size()); }
+
+Transform& Transform::child(int index) const {
+    if (index < 0 || index >= child_count())
+        throw std::out_of_range("child " + std::to_string(index) + " of '" + owner_.name() + "' (it has " +
+                                std::to_string(child_count()) + ")");
+    return owner_.children_[index]->transform_;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const GameObject* at = &owner_;
+    while (!path.empty()) {
+        std::string_view name = path.substr(0, path.find('/'));
+        path = name.size() < path.size() ? path.substr(name.size() + 1) : std::string_view{};
+        const GameObject* next = nullptr;
+        for (const auto& child : at->children_)
+            if (child->name() == name) {
+                next = child.get();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return const_cast<Transform*>(&at->transform_);
+}
+
+void Transform::set_parent(Transform* parent, bool keep_world_position) {
+    owner_.set_parent(parent ? &parent->owner_ : nullptr, keep_world_position);
+}
+
+bool Transform::is_child_of(const Transform& ancestor) const {
+    for (const GameObject* o = &owner_; o; o = o->parent_)
+        if (&o->transform_ == &ancestor) return true;
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#include "platform/ui/image.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/runtime/reflect.hpp"
+
+namespace platform::ui {
+
+void Image::set_fill_amount(float amount) {
+    fill_amount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
+
+namespace {
+const bool fill_methods = [] {
+    register_enum<FillMethod>("FillMethod", {{"None", FillMethod::none},
+                                             {"Horizontal", FillMethod::horizontal},
+                                             {"Vertical", FillMethod::vertical},
+                                             {"Radial", FillMethod::radial}});
+    return true;
+}();
+}  // namespace
+
+}  // namespace platform::ui
+
+using platform::ui::Image;
+AXESTORM_REGISTER_TYPE_NAMED(Image, "Image") {
+    // Scene data writes the fill through its setter, so it is clamped like code is.
+    type.field("color", &Image::color)
+        .field("fill_method", &Image::fill_method)
+        .property("fill_amount", &Image::fill_amount, &Image::set_fill_amount);
+}
