@@ -2,6 +2,7 @@
 // local date, opening a web address and quitting.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ public:
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
     void set_can_open_browser(bool on) { can_open_browser_ = on; }
 
+    // The folder of the player's own files (preferences, analytics, ad settings).
+    const std::filesystem::path& data_dir() const { return data_dir_; }
+    void set_data_dir(std::filesystem::path dir) { data_dir_ = std::move(dir); }
+
+    // Whether the game runs without a window (headless runs and scenarios).
+    bool headless() const { return headless_; }
+    void set_headless(bool on) { headless_ = on; }
+
     void quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
 
@@ -39,6 +48,8 @@ private:
     std::vector<std::string> opened_urls_;
     bool can_open_browser_ = false;
     bool quit_requested_ = false;
+    std::filesystem::path data_dir_;
+    bool headless_ = true;
 };
 
 // Checks "MM/dd/yyyy" (a real calendar date).

@@ -1,0 +1,53 @@
+#include "app/game_setup.hpp"
+
+#include "game/core/GameData.hpp"
+#include "platform/prefs/prefs_store.hpp"
+#include "platform/runtime/assets.hpp"
+#include "platform/runtime/scene_manager.hpp"
+#include "platform/services/log.hpp"
+
+namespace app {
+
+namespace {
+// How far an asynchronous load advances per frame in fixed-time runs: the level scene is ready
+// about ten frames after it was asked for.
+constexpr float fixed_load_step = 0.1f;
+}  // namespace
+
+std::filesystem::path data_dir_for(const Options& options) {
+    return options.data_dir.empty() ? platform::default_data_dir() : options.data_dir;
+}
+
+std::unique_ptr<platform::Engine> make_engine(const Options& options, bool fixed_time) {
+    auto engine = std::make_unique<platform::Engine>();
+    engine->random().seed(options.seed);
+    auto& services = engine->services();
+    services.set_development_build(options.dev_build);
+    services.set_runtime_platform(options.platform);
+    if (!options.today.empty()) services.set_today(options.today);
+    services.set_data_dir(data_dir_for(options));
+    services.set_headless(fixed_time);
+
+    auto prefs_file = data_dir_for(options) / platform::prefs_file_name;
+    try {
+        engine->set_prefs(std::make_unique<platform::PrefsStore>(prefs_file));
+    } catch (const std::exception& e) {
+        platform::log::error("The preferences store {} cannot be used ({}); this run keeps its settings in memory",
+                             prefs_file.string(), e.what());
+    }
+
+    engine->scenes().load_build_list(platform::Assets::root() / "scenes");
+    if (fixed_time) engine->scenes().set_fixed_progress_step(fixed_load_step);
+    return engine;
+}
+
+bool load_first_scene(platform::Engine& engine, const Options& options) {
+    if (options.level) {
+        GameData::LevelNo = *options.level;
+        if (options.character) GameData::CharacterSelected = *options.character;
+        return engine.scenes().load_now("GamePlay");
+    }
+    return engine.scenes().load_now(engine.scenes().build_list().front());
+}
+
+}  // namespace app
