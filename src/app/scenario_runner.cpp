@@ -61,6 +61,8 @@ std::string text_of(const json& j, const char* key) {
 // ---- reading values -------------------------------------------------------------------------------
 
 struct Runner {
+    Runner(Engine& e, std::filesystem::path f, std::ostream& o) : engine(e), file(std::move(f)), out(o) {}
+
     Engine& engine;
     const std::filesystem::path file;
     std::ostream& out;

@@ -76,9 +76,9 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter next_frame() { return {WaitKind::frame}; }
-inline WaitAwaiter wait_seconds(double seconds) { return {WaitKind::scaled_seconds, seconds}; }
-inline WaitAwaiter wait_real_seconds(double seconds) { return {WaitKind::real_seconds, seconds}; }
+inline WaitAwaiter next_frame() { return {WaitKind::frame, 0, {}}; }
+inline WaitAwaiter wait_seconds(double seconds) { return {WaitKind::scaled_seconds, seconds, {}}; }
+inline WaitAwaiter wait_real_seconds(double seconds) { return {WaitKind::real_seconds, seconds, {}}; }
 inline WaitAwaiter wait_until(std::function<bool()> condition) { return {WaitKind::condition, 0, std::move(condition)}; }
 inline WaitAwaiter wait_while(std::function<bool()> condition) {
     return {WaitKind::condition, 0, [c = std::move(condition)] { return !c(); }};
