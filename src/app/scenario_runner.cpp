@@ -154,7 +154,7 @@ struct Runner {
         if (c.contains("equals")) {
             Value expected = to_value(c["equals"]);
             double tolerance = c.value("tolerance", 1e-5);
-            wanted = "equals " + expected.to_string();
+            wanted = "equal to " + expected.to_string();
             if (actual.is_number() && expected.is_number())
                 return std::fabs(actual.as_number() - expected.as_number()) <= tolerance;
             return actual == expected;
@@ -483,6 +483,11 @@ ScenarioResult run_scenario(const std::filesystem::path& file, const Options& gi
     });
 
     try {
+        if (setup.contains("load_step")) {
+            float step = setup["load_step"].get<float>();
+            if (!(step > 0 && step <= 1)) throw StepError("load_step must lie in (0, 1]");
+            engine->scenes().set_fixed_progress_step(step);
+        }
         // A scenario starts from an empty store unless it asks to keep what is there.
         if (!setup.value("keep_prefs", false)) engine->prefs().delete_all();
         if (setup.contains("prefs"))

@@ -60,6 +60,7 @@ bool SceneManager::load(std::string_view name) {
         log::error("Scene '{}' couldn't be loaded because it is not in the build list", name);
         return false;
     }
+    log::info("Loading scene '{}'", canonical);
     pending_sync_ = canonical;
     return true;
 }
@@ -70,6 +71,7 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(std::string_view name) {
         log::error("Scene '{}' couldn't be loaded because it is not in the build list", name);
         return nullptr;
     }
+    log::info("Loading scene '{}' in the background", canonical);
     auto load = std::make_shared<AsyncLoad>();
     load->scene_ = canonical;
     auto prepared = load->prepared_;
