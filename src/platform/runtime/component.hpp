@@ -75,6 +75,7 @@ private:
     bool awake_ = false;
     bool started_ = false;
     bool start_queued_ = false;
+    bool destroy_pending_ = false;  // mirrors the owner's flag, so frame steps skip it without a lookup
     std::int32_t list_index_[3] = {-1, -1, -1};
 };
 

@@ -361,6 +361,7 @@ void Engine::compact_lists() {
 
 void Engine::mark_destroy_pending(GameObject& object) {
     object.destroy_pending_ = true;
+    for (const auto& c : object.components_) c->destroy_pending_ = true;
     for (const auto& child : object.children_) mark_destroy_pending(*child);
 }
 
@@ -370,6 +371,7 @@ void Engine::destroy(GameObject& object, float delay) {
 }
 
 void Engine::destroy(Component& component, float delay) {
+    if (delay <= 0) component.destroy_pending_ = true;
     pending_destroy_.push_back({Ref<Object>(&component), true, time_.time() + std::max(0.0f, delay)});
 }
 
@@ -589,7 +591,7 @@ void Engine::run_start_phase() {
     for (auto& ref : queue) {
         Component* c = ref.get();
         if (!c || c->started_) continue;
-        if (!c->is_active_and_enabled() || c->owner_->destroy_pending_) {
+        if (!c->is_active_and_enabled() || c->destroy_pending_) {
             waiting.push_back(ref);
             continue;
         }
@@ -612,7 +614,7 @@ void Engine::run_list(ListKind kind, void (Component::*hook)(), std::string_view
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (!c || c->owner_->destroy_pending_) continue;
+        if (!c || c->destroy_pending_) continue;
         try {
             (c->*hook)();
         } catch (...) {
