@@ -12,6 +12,7 @@
 #include "app/game_setup.hpp"
 #include "platform/input/keyboard.hpp"
 #include "platform/prefs/prefs_store.hpp"
+#include "platform/runtime/json_nesting.hpp"
 #include "platform/runtime/reflection.hpp"
 #include "platform/runtime/scene_manager.hpp"
 #include "platform/services/log.hpp"
@@ -436,6 +437,10 @@ json read_json(const std::filesystem::path& file) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::string text = buffer.str();
+    if (auto at = platform::json_nesting_exceeded(text)) {
+        std::size_t line = 1 + std::count(text.begin(), text.begin() + *at, '\n');
+        throw StepError(fmt::format("line {}: nested more than {} levels deep", line, platform::max_json_nesting));
+    }
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {

@@ -375,7 +375,12 @@ void Engine::destroy(Component& component, float delay) {
     pending_destroy_.push_back({Ref<Object>(&component), true, time_.time() + std::max(0.0f, delay)});
 }
 
-void Engine::destroy_immediate(GameObject& object) { destroy_now(object); }
+void Engine::destroy_immediate(GameObject& object) {
+    if (in_frame_)
+        destroy(object);
+    else
+        destroy_now(object);
+}
 
 void Engine::destroy_now(GameObject& object) {
     Ref<GameObject> alive(&object);
@@ -555,6 +560,7 @@ void Engine::report_exception(const Component* component, std::string_view hook)
 void Engine::frame(double real_delta) {
     Engine* outer = current_engine;
     current_engine = this;
+    in_frame_ = true;
     time_.begin_frame(real_delta);
 
     for (auto& system : systems_) system->on_input();
@@ -577,6 +583,7 @@ void Engine::frame(double real_delta) {
     run_list(late_update_list, &Component::late_update, "late_update");
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_render();
     run_destruction();
+    in_frame_ = false;
     current_engine = outer ? outer : this;
 }
 

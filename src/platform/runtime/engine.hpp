@@ -117,6 +117,8 @@ public:
     // later; children go with it.
     void destroy(GameObject& object, float delay = 0);
     void destroy(Component& component, float delay = 0);
+    // Destroys the object now. Called from inside a frame (a hook destroying what may be running)
+    // it waits for the end of the frame like destroy().
     void destroy_immediate(GameObject& object);
 
     // ---- frame loop ---------------------------------------------------------------------------
@@ -135,8 +137,9 @@ public:
     void dispatch_collision(GameObject& object, const Collision& collision);
     void dispatch_trigger_enter(GameObject& object, Collider& other);
 
-    // Whether an ordinary frame's phases are running right now (scene switches wait for a frame).
     std::uint64_t frame_number() const { return time_.frame_count(); }
+    // Whether a frame's phases are running right now.
+    bool in_frame() const { return in_frame_; }
 
 private:
     friend class Component;
@@ -223,6 +226,7 @@ private:
     std::vector<DelayedCall> delayed_calls_;
     std::vector<PendingDestroy> pending_destroy_;
     double physics_accumulator_ = 0;
+    bool in_frame_ = false;
 };
 
 }  // namespace platform

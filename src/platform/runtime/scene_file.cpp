@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/json_nesting.hpp"
 #include "platform/runtime/reflection.hpp"
 #include "platform/runtime/scene_desc.hpp"
 
@@ -260,6 +261,10 @@ json parse_json_file(const std::filesystem::path& file, std::string& text) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     text = buffer.str();
+    if (auto at = json_nesting_exceeded(text)) {
+        std::size_t line = 1 + std::count(text.begin(), text.begin() + *at, '\n');
+        throw SceneError({fmt::format("{}: line {}: nested more than {} levels deep", file.string(), line, max_json_nesting)});
+    }
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {

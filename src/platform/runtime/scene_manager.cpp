@@ -83,6 +83,8 @@ std::shared_ptr<AsyncLoad> SceneManager::load_async(std::string_view name) {
 }
 
 bool SceneManager::load_now(std::string_view name) {
+    // From inside a frame the caller may belong to the scene being replaced: switch next frame.
+    if (engine_.in_frame()) return load(name);
     std::string canonical = canonical_name(name);
     if (canonical.empty()) {
         log::error("Scene '{}' couldn't be loaded because it is not in the build list", name);

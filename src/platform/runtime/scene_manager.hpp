@@ -60,7 +60,8 @@ public:
     bool load(std::string_view name);
     // Null (and an error logged) for an unknown name.
     std::shared_ptr<AsyncLoad> load_async(std::string_view name);
-    // Builds the scene now (start-up and tests); false when it cannot be loaded.
+    // Builds the scene now (start-up and tests; from inside a frame it waits for the next one);
+    // false when it cannot be loaded.
     bool load_now(std::string_view name);
 
     // Asynchronous loads advance by this much progress per frame when set, instead of following

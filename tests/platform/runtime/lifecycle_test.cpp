@@ -240,6 +240,36 @@ TEST_F(Lifecycle, LookupsFindActiveObjectsByNamePathAndTag) {
     EXPECT_EQ(engine.find_objects_of_type<Quiet>(true).size(), 1u);
 }
 
+TEST_F(Lifecycle, SpawnedCopyOfAnInactiveObjectAwakesOnlyWhenActivated) {
+    GameObject& original = engine.create_object("Prototype");
+    original.set_active(false);
+    original.add_component<Quiet>().label = "proto";
+    EXPECT_TRUE(take_journal().empty());
+    GameObject& active_copy = engine.instantiate(original);
+    EXPECT_TRUE(take_journal().empty());  // copied inactive, like the original
+    active_copy.set_active(true);
+    EXPECT_THAT(take_journal(), ElementsAre("proto:awake", "proto:enable"));
+    engine.frame(frame_time);
+    EXPECT_THAT(take_journal(), ElementsAre("proto:start"));
+}
+
+TEST_F(Lifecycle, DestroyImmediateFromAHookWaitsForTheEndOfTheFrame) {
+    struct SelfDestruct : Component {
+        bool* went_on = nullptr;
+        void update() override {
+            engine().destroy_immediate(game_object());
+            *went_on = true;  // still alive here
+        }
+    };
+    bool went_on = false;
+    GameObject& o = engine.create_object("o");
+    o.add_component<SelfDestruct>().went_on = &went_on;
+    Ref<GameObject> ref(o);
+    engine.frame(frame_time);
+    EXPECT_TRUE(went_on);
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(Lifecycle, InstantiateCopiesNamesFieldsAndRemapsReferencesIntoTheCopy) {
     struct Holder : Component {};
     GameObject& original = engine.create_object("Crate");

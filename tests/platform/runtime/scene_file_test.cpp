@@ -131,6 +131,16 @@ TEST_F(SceneFiles, BrokenJsonIsReportedWithItsLine) {
     EXPECT_THAT(log::since(before).front().text, HasSubstr("Menu.json: line 2: not valid JSON"));
 }
 
+TEST_F(SceneFiles, AbsurdlyDeepNestingIsRefusedInsteadOfExhaustingTheStack) {
+    std::string deep = R"({"objects": [{"name": "A", "components": [{"type": "Linker", "tunings": )";
+    deep += std::string(100000, '[') + std::string(100000, ']') + "}]}]}";
+    data.write("scenes/Menu.json", deep);
+    auto before = log::last_sequence();
+    EXPECT_FALSE(engine.scenes().load_now("Menu"));
+    ASSERT_FALSE(log::since(before).empty());
+    EXPECT_THAT(log::since(before).front().text, HasSubstr("Menu.json: line 1: nested more than 256 levels deep"));
+}
+
 TEST_F(SceneFiles, TemplateInstancesTakeOverridesAndKeepTheirInnerReferences) {
     data.write("templates/crate.json", R"({"name": "Crate", "components": [{"type": "Linker", "count": 1,
         "target": {"ref": "Lid"}}], "children": [{"name": "Lid", "components": [{"type": "Recorder", "label": "lid"}]}]})");
