@@ -3,21 +3,43 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
+#include "platform/input/input_system.hpp"
 #include "platform/runtime/engine.hpp"
 
 namespace platform::input {
 
 namespace {
-constexpr std::array named_keys{"space",      "enter",      "escape",      "tab",          "backspace",
-                                "left",       "right",      "up",          "down",         "leftshift",
-                                "rightshift", "leftcontrol", "rightcontrol", "leftalt",    "rightalt"};
-}
+constexpr std::array<std::string_view, 33> named_keys{
+    "space",     "enter",      "escape",      "tab",          "backspace",   "delete",      "insert",
+    "home",      "end",        "pageup",      "pagedown",     "capslock",    "left",        "right",
+    "up",        "down",       "leftshift",   "rightshift",   "leftcontrol", "rightcontrol", "leftalt",
+    "rightalt",  "minus",      "equals",      "comma",        "period",      "slash",       "backslash",
+    "semicolon", "quote",      "backquote",   "leftbracket",  "rightbracket"};
 
-std::string normalise_key(std::string_view name) {
+constexpr std::pair<std::string_view, std::string_view> aliases[] = {
+    {"return", "enter"},          {"esc", "escape"},           {"leftarrow", "left"},
+    {"rightarrow", "right"},      {"uparrow", "up"},           {"downarrow", "down"},
+    {"leftctrl", "leftcontrol"},  {"rightctrl", "rightcontrol"}, {"ctrl", "leftcontrol"},
+    {"shift", "leftshift"},       {"alt", "leftalt"},          {"equal", "equals"},
+    {"backtick", "backquote"},    {"numpadenter", "enter"},
+};
+
+std::string lower(std::string_view name) {
     std::string out(name);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return out;
+}
+}  // namespace
+
+std::string normalise_key(std::string_view name) {
+    std::string key = lower(name);
+    for (auto& [alias, canonical] : aliases)
+        if (key == alias) return std::string(canonical);
+    if (key.size() == 6 && key.rfind("digit", 0) == 0 && std::isdigit(static_cast<unsigned char>(key[5])))
+        return key.substr(5);
+    return key;
 }
 
 bool is_known_key(std::string_view name) {
@@ -35,31 +57,35 @@ bool is_known_key(std::string_view name) {
     return false;
 }
 
-Keyboard::Keyboard(Engine&) {}
+Keyboard& Keyboard::of(Engine& engine) { return InputSystem::of(engine).keyboard(); }
 
-Keyboard& Keyboard::of(Engine& engine) { return engine.system<Keyboard>(); }
-
-void Keyboard::press(std::string_view key) { queued_.push_back({normalise_key(key), true}); }
-void Keyboard::release(std::string_view key) { queued_.push_back({normalise_key(key), false}); }
-void Keyboard::release_all() {
-    for (const auto& key : held_) queued_.push_back({key, false});
-}
+void Keyboard::press(std::string_view key) { system_.key_down(key); }
+void Keyboard::release(std::string_view key) { system_.key_up(key); }
+void Keyboard::release_all() { system_.all_keys_up(); }
 
 bool Keyboard::is_down(std::string_view key) const { return held_.count(normalise_key(key)) > 0; }
 bool Keyboard::went_down(std::string_view key) const { return pressed_.count(normalise_key(key)) > 0; }
 bool Keyboard::went_up(std::string_view key) const { return released_.count(normalise_key(key)) > 0; }
 
-void Keyboard::on_input() {
+void Keyboard::begin_frame() {
     pressed_.clear();
     released_.clear();
-    for (auto& change : queued_) {
-        if (change.down) {
-            if (held_.insert(change.key).second) pressed_.insert(change.key);
-        } else if (held_.erase(change.key)) {
-            released_.insert(change.key);
-        }
+}
+
+bool Keyboard::apply(const std::string& key, bool down) {
+    if (down) {
+        if (!held_.insert(key).second) return false;
+        pressed_.insert(key);
+        return true;
     }
-    queued_.clear();
+    if (!held_.erase(key)) return false;
+    released_.insert(key);
+    return true;
+}
+
+void Keyboard::apply_all_up() {
+    for (const auto& key : held_) released_.insert(key);
+    held_.clear();
 }
 
 }  // namespace platform::input

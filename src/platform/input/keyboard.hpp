@@ -1,14 +1,11 @@
 // Keyboard state as the game sees it within one frame: which keys are held and which went down
 // or up this frame. The window, the headless runner and scenario files feed it alike; changes
-// queued between frames take effect in the next frame's input phase.
+// queued between frames take effect in the next frame's input phase (InputSystem::on_input).
 #pragma once
 
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "platform/runtime/engine_system.hpp"
 
 namespace platform {
 class Engine;
@@ -16,16 +13,25 @@ class Engine;
 
 namespace platform::input {
 
+class InputSystem;
+
 // Key names are case-insensitive: letters and digits ("D", "7"), "Space", "Enter", "Escape",
-// "Tab", "Backspace", "Left", "Right", "Up", "Down", "LeftShift", "RightShift", "LeftControl",
-// "RightControl", "LeftAlt", "RightAlt", "F1" … "F12".
+// "Tab", "Backspace", "Delete", "Insert", "Home", "End", "PageUp", "PageDown", "CapsLock",
+// "Left", "Right", "Up", "Down", "LeftShift", "RightShift", "LeftControl", "RightControl",
+// "LeftAlt", "RightAlt", "Minus", "Equals", "Comma", "Period", "Slash", "Backslash",
+// "Semicolon", "Quote", "Backquote", "LeftBracket", "RightBracket", "F1" … "F12".
+// Control-path spellings are accepted as aliases ("upArrow", "leftCtrl", "digit1", "return",
+// "esc"…).
 bool is_known_key(std::string_view name);
 std::string normalise_key(std::string_view name);  // canonical lower-case form
 
-class Keyboard : public EngineSystem {
+class Keyboard {
 public:
-    explicit Keyboard(Engine& engine);
+    // The keyboard of the engine's input system.
     static Keyboard& of(Engine& engine);
+
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
 
     // Queued until the next frame's input phase.
     void press(std::string_view key);
@@ -36,15 +42,18 @@ public:
     bool went_down(std::string_view key) const;
     bool went_up(std::string_view key) const;
     bool any_down() const { return !held_.empty(); }
-
-    void on_input() override;
+    bool any_went_down() const { return !pressed_.empty(); }
+    const std::set<std::string, std::less<>>& held() const { return held_; }
 
 private:
-    struct Change {
-        std::string key;
-        bool down;
-    };
-    std::vector<Change> queued_;
+    friend class InputSystem;
+    explicit Keyboard(InputSystem& system) : system_(system) {}
+    void begin_frame();
+    // Applies one change; true when the key's held state changed.
+    bool apply(const std::string& key, bool down);
+    void apply_all_up();
+
+    InputSystem& system_;
     std::set<std::string, std::less<>> held_, pressed_, released_;
 };
 
