@@ -1,0 +1,337 @@
+// Synthesises the game's sound clips and writes them as WAV files (mono, 22050 Hz, 16-bit):
+// footsteps, landing, punch, hit, the menu clicks, the engine hum and the music loop.
+// The output is the same on every run (fixed seeds), so regenerated files only change when
+// this program does.
+//
+//   axestorm_synth_sounds <output folder>
+//
+// Sections: tools of the trade · effects · clicks · loops · main.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int rate = 22050;
+constexpr double pi = 3.14159265358979323846;
+using Samples = std::vector<double>;
+
+// ---- tools of the trade -------------------------------------------------------------------------
+
+struct Noise {
+    std::uint32_t state;
+    explicit Noise(std::uint32_t seed) : state(seed ? seed : 1) {}
+    double next() {  // uniform in [-1, 1]
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return double(state) / 2147483647.5 - 1.0;
+    }
+};
+
+std::size_t frames(double seconds) { return std::size_t(std::lround(seconds * rate)); }
+double time_of(std::size_t i) { return double(i) / rate; }
+
+// Rises linearly over `attack` seconds, then falls exponentially with time constant `decay`.
+double strike(double t, double attack, double decay) {
+    if (t < 0) return 0;
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+// One-pole low-pass; `cutoff` in Hz.
+struct LowPass {
+    double a, y = 0;
+    explicit LowPass(double cutoff) : a(1.0 - std::exp(-2.0 * pi * cutoff / rate)) {}
+    double operator()(double x) { return y += a * (x - y); }
+};
+
+// Sine whose frequency glides exponentially from `from` to `to` Hz over `glide` seconds.
+struct Glide {
+    double from, to, glide, phase = 0;
+    double operator()(double t) {
+        const double f = from * std::pow(to / from, std::min(t / glide, 1.0));
+        phase += 2 * pi * f / rate;
+        return std::sin(phase);
+    }
+};
+
+// Scales to a peak of `peak` and fades the last few milliseconds so clips end on silence.
+void finish(Samples& s, double peak, bool fade_out = true) {
+    double top = 0;
+    for (double v : s) top = std::max(top, std::abs(v));
+    if (top > 0)
+        for (double& v : s) v *= peak / top;
+    if (!fade_out) return;
+    const std::size_t fade = std::min(s.size(), frames(0.004));
+    for (std::size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= double(i) / double(fade);
+}
+
+void write_wav(const std::filesystem::path& file, const Samples& s) {
+    std::vector<unsigned char> out;
+    auto put = [&](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) out.push_back((v >> (8 * i)) & 0xFF);
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    const auto data_size = std::uint32_t(s.size() * 2);
+    tag("RIFF");
+    put(36 + data_size, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(data_size, 4);
+    for (double v : s) put(std::uint16_t(std::int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767))), 2);
+    std::ofstream f(file, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    if (!f) throw std::runtime_error("cannot write " + file.string());
+}
+
+// ---- effects --------------------------------------------------------------------------------------
+
+// A shoe on packed ground: a soft low thump under a short scuff of dull noise.
+Samples footstep(std::uint32_t seed, double thump_hz, double scuff_cutoff) {
+    Samples s(frames(0.16));
+    Noise noise(seed);
+    LowPass dull(scuff_cutoff), duller(scuff_cutoff * 0.6);
+    Glide thump{thump_hz, thump_hz * 0.6, 0.05};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        const double scuff = duller(dull(noise.next())) * strike(t, 0.003, 0.028);
+        // A second, quieter scuff as the heel rolls onto the toe.
+        const double roll = duller.y * 0.5 * strike(t - 0.045, 0.004, 0.02);
+        s[i] = 3.0 * scuff + roll + 0.8 * thump(t) * strike(t, 0.002, 0.03);
+    }
+    finish(s, 0.7);
+    return s;
+}
+
+// Both feet hitting the ground after a jump: a heavy thump, grit, and a small settle.
+Samples landing() {
+    Samples s(frames(0.42));
+    Noise noise(91);
+    LowPass grit(1600), body(400);
+    Glide thump{110, 42, 0.12};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        const double n = noise.next();
+        s[i] = 1.2 * thump(t) * strike(t, 0.003, 0.09) + 2.5 * body(n) * strike(t, 0.002, 0.06) +
+               1.2 * grit(n) * strike(t, 0.004, 0.035) + 0.9 * grit.y * strike(t - 0.11, 0.005, 0.03);
+    }
+    finish(s, 0.85);
+    return s;
+}
+
+// A fist: a quick rising whoosh, then a meaty smack.
+Samples punch() {
+    Samples s(frames(0.3));
+    Noise noise(7);
+    LowPass swish(900), smack(2500);
+    Glide body{170, 60, 0.08};
+    const double impact = 0.07;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        const double n = noise.next();
+        const double whoosh = t < impact ? swish(n) * std::pow(t / impact, 2) : swish(n) * strike(t - impact, 0.0005, 0.012);
+        const double hit = t < impact ? 0 : (smack(n) * 1.4 + body(t - impact)) * strike(t - impact, 0.001, 0.05);
+        s[i] = 1.5 * whoosh + hit;
+    }
+    finish(s, 0.85);
+    return s;
+}
+
+// A blow landing on something solid: a crack of noise over a few inharmonic ringing partials.
+Samples hit() {
+    Samples s(frames(0.38));
+    Noise noise(23);
+    LowPass crack(3500);
+    const double partials[] = {196, 311, 467, 702};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        double ring = 0;
+        for (int k = 0; k < 4; ++k) ring += std::sin(2 * pi * partials[k] * t) * strike(t, 0.001, 0.12 / (1 + k)) / (1 + k);
+        s[i] = 1.3 * crack(noise.next()) * strike(t, 0.0005, 0.018) + 0.6 * ring;
+    }
+    finish(s, 0.85);
+    return s;
+}
+
+// ---- clicks ---------------------------------------------------------------------------------------
+
+// A soft sine blip with a hint of its octave, the basis of the menu sounds.
+void add_blip(Samples& s, double start, double hz, double decay, double level = 1) {
+    for (std::size_t i = frames(start); i < s.size(); ++i) {
+        const double t = time_of(i) - start;
+        s[i] += level * (std::sin(2 * pi * hz * t) + 0.25 * std::sin(4 * pi * hz * t)) * strike(t, 0.002, decay);
+    }
+}
+
+Samples blips(double length, std::initializer_list<std::pair<double, double>> notes, double decay, double peak = 0.6) {
+    Samples s(frames(length));
+    for (auto [start, hz] : notes) add_blip(s, start, hz, decay);
+    finish(s, peak);
+    return s;
+}
+
+// A tiny mechanical tick.
+Samples tick() {
+    Samples s(frames(0.04));
+    Noise noise(5);
+    LowPass low(6000);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        const double n = noise.next();
+        s[i] = (n - low(n)) * strike(t, 0.0003, 0.004) + 0.5 * std::sin(2 * pi * 2400 * t) * strike(t, 0.0005, 0.006);
+    }
+    finish(s, 0.5);
+    return s;
+}
+
+// Refused: two low, buzzy pulses.
+Samples locked() {
+    Samples s(frames(0.26));
+    LowPass soften(1800);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        const double square = std::sin(2 * pi * 165 * t) > 0 ? 1.0 : -1.0;
+        const double gate = strike(t, 0.004, 0.03) + strike(t - 0.12, 0.004, 0.04);
+        s[i] = soften(square) * gate;
+    }
+    finish(s, 0.45);
+    return s;
+}
+
+// A quick swish for sliding panels.
+Samples slide() {
+    Samples s(frames(0.18));
+    Noise noise(17);
+    double low = 0, band = 0;  // state-variable filter, centre sweeping upwards
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        const double centre = 500 * std::pow(8.0, t / 0.18);
+        const double f = 2 * std::sin(pi * centre / rate);
+        low += f * band;
+        const double high = noise.next() - low - 0.5 * band;
+        band += f * high;
+        s[i] = band * std::sin(pi * t / 0.18);
+    }
+    finish(s, 0.5);
+    return s;
+}
+
+// ---- loops ----------------------------------------------------------------------------------------
+
+// One second of a diesel idle: a 40 Hz firing note rich in harmonics, pulsing, with a rumble.
+// Every component repeats a whole number of times per second, so the clip loops seamlessly.
+Samples engine_loop() {
+    Samples s(frames(1.0));
+    Noise noise(3);
+    double rumble_phase[24];
+    for (double& p : rumble_phase) p = (noise.next() + 1) * pi;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        double hum = 0;
+        for (int h = 1; h <= 10; ++h) hum += std::sin(2 * pi * 40 * h * t + h * 0.7) / std::pow(h, 1.1);
+        const double pulse = 0.75 + 0.25 * std::sin(2 * pi * 20 * t);
+        double rumble = 0;
+        for (int k = 0; k < 24; ++k) rumble += std::sin(2 * pi * (90 + 13 * k) * t + rumble_phase[k]);
+        s[i] = hum * pulse + 0.06 * rumble;
+    }
+    finish(s, 0.7, false);
+    return s;
+}
+
+double note_hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// Four seconds at 120 beats a minute: A minor, F, C, G; a plucked melody over a round bass,
+// a soft kick on the beats and hats between them. Tails that run past the end wrap to the start.
+Samples music_loop() {
+    const double beat = 0.5;
+    Samples s(frames(8 * beat));
+    auto add = [&](double start, double length, const std::function<double(double)>& voice) {
+        for (std::size_t j = 0; j < frames(length); ++j) {
+            const double t = time_of(j);
+            s[(frames(start) + j) % s.size()] += voice(t);
+        }
+    };
+    const int roots[] = {45, 41, 48, 43};  // A2 F2 C3 G2
+    const int melody[16] = {69, 72, 76, 72, 69, 72, 77, 76, 72, 76, 79, 76, 74, 71, 67, 71};
+    for (int bar = 0; bar < 4; ++bar) {
+        const double at = bar * 2 * beat;
+        const double bass = note_hz(roots[bar]);
+        add(at, 2 * beat, [=](double t) {
+            return 0.5 * (std::sin(2 * pi * bass * t) + 0.3 * std::sin(4 * pi * bass * t)) * strike(t, 0.01, 0.45);
+        });
+    }
+    for (int n = 0; n < 16; ++n) {
+        const double hz = note_hz(melody[n]);
+        add(n * beat / 2, 0.6, [=](double t) {
+            return 0.3 * (std::sin(2 * pi * hz * t) + 0.2 * std::sin(6 * pi * hz * t) + 0.1 * std::sin(4 * pi * hz * t)) *
+                   strike(t, 0.006, 0.16);
+        });
+    }
+    Noise noise(11);
+    for (int b = 0; b < 8; ++b) {
+        add(b * beat, 0.2, [glide = Glide{120, 45, 0.06}](double t) mutable { return 0.6 * glide(t) * strike(t, 0.002, 0.05); });
+        add(b * beat + beat / 2, 0.05, [&noise, hp = LowPass(5000)](double t) mutable {
+            const double n = noise.next();
+            return 0.12 * (n - hp(n)) * strike(t, 0.001, 0.012);
+        });
+    }
+    finish(s, 0.7, false);
+    return s;
+}
+
+}  // namespace
+
+// ---- main -----------------------------------------------------------------------------------------
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    const std::vector<std::pair<const char*, std::function<Samples()>>> clips = {
+        {"footstep1.wav", [] { return footstep(101, 95, 1200); }},
+        {"footstep2.wav", [] { return footstep(202, 85, 1000); }},
+        {"footstep3.wav", [] { return footstep(303, 105, 1400); }},
+        {"land.wav", landing},
+        {"punch.wav", punch},
+        {"hit.wav", hit},
+        {"click1.wav", [] { return blips(0.09, {{0, 1320}}, 0.018); }},
+        {"click2.wav", [] { return blips(0.09, {{0, 990}}, 0.02); }},
+        {"click3.wav", tick},
+        {"back.wav", [] { return blips(0.2, {{0, 880}, {0.07, 660}}, 0.035); }},
+        {"locked.wav", locked},
+        {"play.wav", [] { return blips(0.4, {{0, 523.25}, {0.07, 659.25}, {0.14, 783.99}}, 0.07); }},
+        {"buy.wav", [] { return blips(0.45, {{0, 987.77}, {0.08, 1318.5}}, 0.1); }},
+        {"slide.wav", slide},
+        {"engine_loop.wav", engine_loop},
+        {"music_loop.wav", music_loop},
+    };
+    try {
+        std::filesystem::create_directories(folder);
+        for (const auto& [name, make] : clips) {
+            const Samples s = make();
+            write_wav(folder / name, s);
+            std::printf("%-16s %6.3f s\n", name, double(s.size()) / rate);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
