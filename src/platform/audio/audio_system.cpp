@@ -1,23 +1,17 @@
-// The audio system on OpenAL Soft.
+// The audio system on OpenAL Soft: the voice pool, sample buffers and the listener.
 //
-// Sections: output selection · voices and buffers · listener · frame update · capture.
+// Sections: voices and buffers · listener · frame update · capture.
 #include "platform/audio/audio_system.hpp"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/openal_output.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/game_object.hpp"
 #include "platform/services/log.hpp"
@@ -27,9 +21,6 @@ namespace {
 
 std::mutex defaults_mutex;
 AudioSettings default_settings;
-// OpenAL Soft picks its driver once, at the first device call of the process.
-std::atomic<bool> openal_used{false};
-
 // The world is left-handed (z forward); OpenAL is right-handed. Mirroring z keeps left and right.
 void to_al(Vec3 v, ALfloat out[3]) {
     out[0] = v.x;
@@ -38,24 +29,6 @@ void to_al(Vec3 v, ALfloat out[3]) {
 }
 
 float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
-
-// Whether this machine shows any sound output a default device could open. Without one the
-// default driver fails loudly, so the null driver is chosen before OpenAL starts.
-bool sound_output_visible() {
-#ifdef __linux__
-    std::error_code ec;
-    if (std::getenv("PULSE_SERVER") || std::getenv("JACK_DEFAULT_SERVER")) return true;
-    if (std::filesystem::exists("/dev/snd", ec)) return true;
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
-        std::filesystem::path dir(run);
-        if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
-            return true;
-    }
-    return false;
-#else
-    return true;
-#endif
-}
 
 struct Voice {
     ALuint source = 0;
@@ -80,12 +53,7 @@ struct Buffer {
 
 struct AudioSystem::Impl {
     AudioSettings settings;
-    AudioOutput output = AudioOutput::none;
-    std::string name = "no output";
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
-    LPALCRENDERSAMPLESSOFT render_samples = nullptr;
-    int sample_rate = 0;
+    OpenAlOutput out;
     double clock_carry = 0;  // frame-clocked mixer: fraction of a sample frame still owed
     std::vector<float> scratch;
 
@@ -98,80 +66,12 @@ struct AudioSystem::Impl {
     std::vector<Ref<AudioListener>> listeners;
     Vec3 listener_position{};
 
-    bool silent() const { return context == nullptr; }
-    void make_current() const {
-        if (context && alcGetCurrentContext() != context) alcMakeContextCurrent(context);
-    }
-
-    // ---- output selection ------------------------------------------------------------------------
-    bool open_default() {
-        if (!openal_used.exchange(true) && !std::getenv("ALSOFT_DRIVERS") && !sound_output_visible())
-            setenv("ALSOFT_DRIVERS", "null", 0);
-        device = alcOpenDevice(nullptr);
-        if (!device) return false;
-        context = alcCreateContext(device, nullptr);
-        if (!context) {
-            alcCloseDevice(device);
-            device = nullptr;
-            return false;
-        }
-        const ALCchar* spec = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
-        name = spec && *spec ? spec : "default device";
-        output = AudioOutput::automatic;
-        ALCint rate = 0;
-        alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
-        sample_rate = rate > 0 ? rate : 44100;
-        return true;
-    }
-
-    bool open_mixer(AudioOutput kind) {
-        openal_used = true;
-        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
-            alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-        render_samples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-        if (!open || !supported || !render_samples) return false;
-        device = open(nullptr);
-        if (!device) return false;
-        const ALCint rate = std::clamp(settings.sample_rate, 8000, 192000);
-        if (!supported(device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
-            alcCloseDevice(device);
-            device = nullptr;
-            return false;
-        }
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, 0};
-        context = alcCreateContext(device, attributes);
-        if (!context) {
-            alcCloseDevice(device);
-            device = nullptr;
-            return false;
-        }
-        output = kind;
-        sample_rate = rate;
-        name = kind == AudioOutput::capture ? "capture mixer" : "frame-clocked silent mixer";
-        return true;
-    }
+    bool silent() const { return !out.is_open(); }
+    void make_current() const { out.make_current(); }
 
     void open() {
-        bool opened = false;
-        switch (settings.output) {
-            case AudioOutput::automatic:
-                opened = open_default();
-                if (!opened) {
-                    log::info("audio: no sound device could be opened; mixing to a silent output");
-                    opened = open_mixer(AudioOutput::frame_clocked);
-                }
-                break;
-            case AudioOutput::frame_clocked:
-            case AudioOutput::capture: opened = open_mixer(settings.output); break;
-            case AudioOutput::none: return;
-        }
-        if (!opened) {
-            log::error("audio: no output could be opened; sound is off");
-            return;
-        }
+        out = open_output(settings);
+        if (!out.is_open()) return;
         make_current();
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
         const int limit = std::clamp(settings.voice_limit, 1, 256);
@@ -182,11 +82,11 @@ struct AudioSystem::Impl {
             if (alGetError() != AL_NO_ERROR) break;
             voices.push_back(std::move(v));
         }
-        log::info("audio: output '{}' at {} Hz, {} voices", name, sample_rate, voices.size());
+        log::info("audio: output '{}' at {} Hz, {} voices", out.name, out.sample_rate, voices.size());
     }
 
     void close() {
-        if (!context) return;
+        if (silent()) return;
         make_current();
         for (Voice& v : voices) {
             alSourceStop(v.source);
@@ -196,11 +96,7 @@ struct AudioSystem::Impl {
         voices.clear();
         for (auto& [id, buffer] : buffers) alDeleteBuffers(1, &buffer.name);
         buffers.clear();
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context);
-        alcCloseDevice(device);
-        context = nullptr;
-        device = nullptr;
+        close_output(out);
     }
 
     // ---- voices and buffers ----------------------------------------------------------------------
@@ -327,10 +223,10 @@ AudioSettings AudioSystem::defaults() {
 }
 
 bool AudioSystem::silent() const { return impl_->silent(); }
-AudioOutput AudioSystem::output() const { return impl_->output; }
-const std::string& AudioSystem::output_name() const { return impl_->name; }
+AudioOutput AudioSystem::output() const { return impl_->out.kind; }
+const std::string& AudioSystem::output_name() const { return impl_->out.name; }
 int AudioSystem::voice_limit() const { return int(impl_->voices.size()); }
-int AudioSystem::sample_rate() const { return impl_->sample_rate; }
+int AudioSystem::sample_rate() const { return impl_->out.sample_rate; }
 
 int AudioSystem::active_voices() const {
     impl_->make_current();
@@ -465,12 +361,12 @@ void AudioSystem::on_render() {
         impl_->frames_since_purge = 0;
         impl_->purge_buffers();
     }
-    if (impl_->output == AudioOutput::frame_clocked) {
-        const double wanted = double(engine_.time().unscaled_delta()) * impl_->sample_rate + impl_->clock_carry;
-        const auto frames = std::size_t(std::clamp(wanted, 0.0, double(impl_->sample_rate)));
-        impl_->clock_carry = wanted > double(impl_->sample_rate) ? 0 : wanted - double(frames);
+    if (impl_->out.kind == AudioOutput::frame_clocked) {
+        const double wanted = double(engine_.time().unscaled_delta()) * impl_->out.sample_rate + impl_->clock_carry;
+        const auto frames = std::size_t(std::clamp(wanted, 0.0, double(impl_->out.sample_rate)));
+        impl_->clock_carry = wanted > double(impl_->out.sample_rate) ? 0 : wanted - double(frames);
         impl_->scratch.resize(frames * 2);
-        if (frames) impl_->render_samples(impl_->device, impl_->scratch.data(), ALCsizei(frames));
+        if (frames) impl_->out.render_samples(impl_->out.device, impl_->scratch.data(), ALCsizei(frames));
     }
 }
 
@@ -478,9 +374,9 @@ void AudioSystem::on_render() {
 
 std::vector<float> AudioSystem::render(std::size_t frames) {
     std::vector<float> out(frames * 2, 0.0f);
-    if (impl_->output != AudioOutput::capture || impl_->silent() || frames == 0) return out;
+    if (impl_->out.kind != AudioOutput::capture || impl_->silent() || frames == 0) return out;
     impl_->make_current();
-    impl_->render_samples(impl_->device, out.data(), ALCsizei(frames));
+    impl_->out.render_samples(impl_->out.device, out.data(), ALCsizei(frames));
     return out;
 }
 

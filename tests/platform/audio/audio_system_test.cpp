@@ -34,16 +34,21 @@ int lines_with(std::uint64_t after, const std::string& text) {
 }
 
 // Under the test environment (ALSOFT_DRIVERS=null), or on a machine with no sound output where
-// the system picks that driver itself, sound goes to the null driver's device.
+// the system picks that driver itself, sound goes to the null driver's device. A driver that
+// finds no device leaves the frame-clocked mixer; either way the system is not silent.
 TEST(AudioOutputs, TheDefaultOutputOpensAndIsNamedOnce) {
     const auto before = log::last_sequence();
     Engine engine;
     AudioSystem& audio = engine.system<AudioSystem>();
     ASSERT_FALSE(audio.silent());
-    EXPECT_EQ(audio.output(), AudioOutput::automatic);
     EXPECT_EQ(audio.voice_limit(), 32);
     const char* drivers = std::getenv("ALSOFT_DRIVERS");
-    if (drivers && std::string(drivers) == "null") EXPECT_EQ(audio.output_name(), "No Output");
+    if (drivers && std::string(drivers) == "null") {
+        EXPECT_EQ(audio.output(), AudioOutput::automatic);
+        EXPECT_EQ(audio.output_name(), "No Output");
+    } else {
+        EXPECT_TRUE(audio.output() == AudioOutput::automatic || audio.output() == AudioOutput::frame_clocked);
+    }
 
     GameObject& o = engine.create_object("o");
     auto& s = o.add_component<AudioSource>();
