@@ -2,11 +2,17 @@
 
 #include "platform/audio/audio_system.hpp"
 #include "platform/runtime/engine.hpp"
+#include "platform/runtime/game_object.hpp"
 #include "platform/runtime/reflect.hpp"
 
 namespace platform::audio {
 
 AudioListener::~AudioListener() = default;
+
+AudioListener::Pose AudioListener::pose() const {
+    const Transform& t = transform();
+    return {t.position(), t.forward(), t.up()};
+}
 
 void AudioListener::on_enable() { engine().system<AudioSystem>().add_listener(*this); }
 

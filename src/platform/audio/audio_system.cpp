@@ -320,18 +320,13 @@ AudioListener* AudioSystem::listener() const {
 void AudioSystem::apply_listener() {
     if (impl_->silent()) return;
     impl_->make_current();
-    Vec3 position{}, forward{0, 0, 1}, up{0, 1, 0};
-    if (AudioListener* l = listener()) {
-        const Transform& t = l->transform();
-        position = t.position();
-        forward = t.forward();
-        up = t.up();
-    }
-    impl_->listener_position = position;
+    AudioListener::Pose pose;
+    if (AudioListener* l = listener()) pose = l->pose();
+    impl_->listener_position = pose.position;
     ALfloat at[3], orientation[6];
-    to_al(position, at);
-    to_al(forward, orientation);
-    to_al(up, orientation + 3);
+    to_al(pose.position, at);
+    to_al(pose.forward, orientation);
+    to_al(pose.up, orientation + 3);
     alListenerfv(AL_POSITION, at);
     alListenerfv(AL_ORIENTATION, orientation);
     alListenerf(AL_GAIN, master_volume_);
