@@ -25,8 +25,10 @@ const bool fill_methods = [] {
 
 using platform::ui::Image;
 AXESTORM_REGISTER_TYPE_NAMED(Image, "Image") {
+    platform::ui::describe_graphic(type);
     // Scene data writes the fill through its setter, so it is clamped like code is.
-    type.field("color", &Image::color)
-        .field("fill_method", &Image::fill_method)
+    type.field("fill_method", &Image::fill_method)
+        .field("fill_origin", &Image::fill_origin)
+        .field("fill_clockwise", &Image::fill_clockwise)
         .property("fill_amount", &Image::fill_amount, &Image::set_fill_amount);
 }

@@ -1,0 +1,76 @@
+// Routes pointer input to the UI. The window, touch input and scenario steps feed pointer
+// presses, moves and releases (screen pixels, origin bottom left, y up); they are queued and
+// delivered in the next frame's input phase, in the order they came.
+//
+// A press goes to the topmost graphic under it that is a raycast target, on an active object
+// of an enabled canvas: canvases by sort order, and within a canvas later siblings above earlier
+// ones and children above their parents. From that graphic the press climbs to the nearest
+// object with a PointerHandler or a Clickable; that handler then follows the pointer until it
+// is released. A release over the same Clickable that took the press clicks it.
+#pragma once
+
+#include <vector>
+
+#include "platform/math/vector.hpp"
+#include "platform/runtime/engine_system.hpp"
+#include "platform/runtime/object.hpp"
+
+namespace platform {
+class Component;
+class Engine;
+}
+
+namespace platform::ui {
+
+class Graphic;
+
+class UiSystem : public EngineSystem {
+public:
+    explicit UiSystem(Engine& engine) : engine_(engine) {}
+    static UiSystem& of(Engine& engine);
+
+    void pointer_down(int pointer_id, Vec2 screen_position);
+    void pointer_move(int pointer_id, Vec2 screen_position);
+    void pointer_up(int pointer_id, Vec2 screen_position);
+
+    // Every graphic that is drawn now, back to front.
+    std::vector<Graphic*> graphics_in_draw_order() const;
+    // The topmost raycast target under a screen point, or null.
+    Graphic* hit_test(Vec2 screen_position) const;
+    bool is_pointer_over_ui(Vec2 screen_position) const { return hit_test(screen_position) != nullptr; }
+    bool is_pressed(int pointer_id) const;
+
+    void on_input() override;
+    void on_scene_unloading() override;
+
+private:
+    enum class Kind { down, move, up };
+    struct Queued {
+        Kind kind;
+        int pointer_id;
+        Vec2 position;
+    };
+    struct Press {
+        int pointer_id;
+        Vec2 press_position;
+        Vec2 last_position;
+        Ref<Component> handler;    // a PointerHandler
+        Ref<Component> clickable;  // a Clickable
+    };
+    struct Target {
+        Component* handler = nullptr;
+        Component* clickable = nullptr;
+    };
+
+    Target target_at(Vec2 screen_position) const;
+    Press* find(int pointer_id);
+    void down(int pointer_id, Vec2 position);
+    void move(int pointer_id, Vec2 position);
+    void up(int pointer_id, Vec2 position);
+
+    Engine& engine_;
+    std::vector<Queued> queued_;
+    std::vector<Press> presses_;
+};
+
+}  // namespace platform::ui
