@@ -1,0 +1,149 @@
+#include "platform/kits/ads_overlay.hpp"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/runtime/engine.hpp"
+#include "platform/runtime/reflect.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+
+namespace platform::kits {
+
+// ---- one screen -----------------------------------------------------------------------------
+
+void AdScreen::update() {
+    if (closed) return;
+    double now = engine().time().real_time();
+    if (ends_at >= 0) {
+        countdown = float(std::max(0.0, ends_at - now));
+        refresh_label();
+        if (now >= ends_at - 1e-9) return finish(true);
+    }
+    if (closes_at >= 0 && now >= closes_at - 1e-9) finish(false);
+}
+
+void AdScreen::close() {
+    if (!closed) finish(false);
+}
+
+void AdScreen::click() {
+    if (closed || !clickable || !on_clicked) return;
+    auto handler = on_clicked;  // the handler may take the screen down
+    handler();
+}
+
+bool AdScreen::can_click() const { return clickable && !closed && is_active_and_enabled(); }
+
+void AdScreen::take_down() {
+    if (closed) return;
+    closed = true;
+    game_object().set_active(false);
+    engine().destroy(game_object());
+}
+
+void AdScreen::finish(bool finished) {
+    auto handler = std::move(on_closed);
+    on_closed = nullptr;
+    take_down();
+    if (handler) engine().guarded(this, kind + " closed", [&] { handler(finished); });
+}
+
+void AdScreen::refresh_label() {
+    if (ui::Text* text = label_.get()) text->text = fmt::format("{}{}", label_prefix_, int(std::ceil(countdown)));
+}
+
+// ---- the overlay root -----------------------------------------------------------------------
+
+namespace {
+
+ui::RectTransform& place(GameObject& o, Vec2 anchor_min, Vec2 anchor_max, Vec2 pivot, Vec2 position, Vec2 size) {
+    auto& rect = o.add_component<ui::RectTransform>();
+    rect.anchor_min = anchor_min;
+    rect.anchor_max = anchor_max;
+    rect.pivot = pivot;
+    rect.anchored_position = position;
+    rect.size_delta = size;
+    return rect;
+}
+
+}  // namespace
+
+AdsOverlay::AdsOverlay(Engine& engine) : engine_(engine) {}
+
+GameObject& AdsOverlay::root() {
+    if (GameObject* r = root_.get()) return *r;
+    GameObject& r = engine_.create_object(root_name);
+    r.set_layer(5);
+    auto& canvas = r.add_component<ui::Canvas>();
+    canvas.sort_order = sort_order;
+    engine_.dont_destroy_on_load(r);
+    root_ = Ref<GameObject>(&r);
+    return r;
+}
+
+AdScreen& AdsOverlay::open(const AdScreenSpec& spec) {
+    GameObject& o = engine_.create_object(spec.name, &root());
+    o.set_layer(5);
+    place(o, spec.anchor_min, spec.anchor_max, spec.pivot, spec.position, spec.size);
+    auto& background = o.add_component<ui::Image>();
+    background.color = spec.color;
+
+    auto& screen = o.add_component<AdScreen>();
+    screen.kind = spec.kind;
+    screen.clickable = spec.clickable;
+    screen.opened_at = engine_.time().real_time();
+
+    GameObject& label = engine_.create_object("Label", &o);
+    label.set_layer(5);
+    place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
+    auto& text = label.add_component<ui::Text>();
+    text.text = spec.text;
+    text.font_size = 36;
+    text.alignment = ui::TextAlignment::middle_center;
+    screen.label_ = Ref<ui::Text>(&text);
+    screen.label_prefix_ = spec.text;
+
+    if (spec.closable) {
+        GameObject& close = engine_.create_object("Close", &o);
+        close.set_layer(5);
+        place(close, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {96, 96});
+        auto& face = close.add_component<ui::Image>();
+        face.color = Color{0.85f, 0.85f, 0.85f, 1};
+        auto& button = close.add_component<ui::Button>();
+        ui::MethodBinding binding;
+        binding.target = Ref<GameObject>(&o);
+        binding.component = "AdScreen";
+        binding.method = "Close";
+        button.on_click.push_back(binding);
+        GameObject& cross = engine_.create_object("Label", &close);
+        cross.set_layer(5);
+        place(cross, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto& x = cross.add_component<ui::Text>();
+        x.text = "X";
+        x.font_size = 48;
+        x.alignment = ui::TextAlignment::middle_center;
+        x.color = Color{0.1f, 0.1f, 0.1f, 1};
+    }
+    return screen;
+}
+
+}  // namespace platform::kits
+
+using platform::kits::AdScreen;
+AXESTORM_REGISTER_TYPE_NAMED(AdScreen, "AdScreen") {
+    type.field("kind", &AdScreen::kind)
+        .field("advertiser", &AdScreen::advertiser)
+        .field("opened_at", &AdScreen::opened_at)
+        .field("closes_at", &AdScreen::closes_at)
+        .field("ends_at", &AdScreen::ends_at)
+        .field("countdown", &AdScreen::countdown)
+        .field("closed", &AdScreen::closed)
+        .field("clickable", &AdScreen::clickable)
+        .method("Close", &AdScreen::close)
+        .method("Click", &AdScreen::click);
+}
