@@ -7,6 +7,7 @@
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/game_object.hpp"
 #include "platform/runtime/reflect.hpp"
+#include "platform/services/log.hpp"
 
 namespace platform::audio {
 
@@ -76,15 +77,23 @@ void AudioSource::refresh_voices() {
     for (const OneShot& shot : one_shots_) s->update_voice(shot.voice, voice_params(false, shot.scale));
 }
 
+// A disabled source, or one on an inactive object, stays quiet, as its disable hook would have
+// silenced it anyway.
+bool AudioSource::can_play() const {
+    if (is_active_and_enabled()) return true;
+    log::warning("AudioSource on '{}' is disabled and cannot play", game_object().path());
+    return false;
+}
+
 void AudioSource::play() {
-    if (!clip_) return;
+    if (!clip_ || !can_play()) return;
     AudioSystem& s = engine().system<AudioSystem>();
     s.stop_voice(voice_);
     voice_ = s.start_voice(clip_, voice_params(true, 1), false, Ref<AudioSource>(this));
 }
 
 void AudioSource::play_one_shot(std::shared_ptr<const AudioClip> clip, float volume_scale) {
-    if (!clip) return;
+    if (!clip || !can_play()) return;
     if (!std::isfinite(volume_scale) || volume_scale < 0) volume_scale = 0;
     AudioSystem& s = engine().system<AudioSystem>();
     prune_one_shots();

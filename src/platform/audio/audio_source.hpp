@@ -43,7 +43,8 @@ public:
     float max_distance() const { return max_distance_; }
     void set_max_distance(float distance);
 
-    // Starts the clip from its beginning (restarting it if it was playing).
+    // Starts the clip from its beginning (restarting it if it was playing). Like play_one_shot,
+    // does nothing (but warn) while the source is disabled or its object inactive.
     void play();
     // Plays `clip` once, overlapping whatever already sounds on this source.
     void play_one_shot(std::shared_ptr<const AudioClip> clip, float volume_scale = 1);
@@ -69,6 +70,7 @@ public:
 
 private:
     AudioSystem* system() const;
+    bool can_play() const;
     void refresh_voices();
     void prune_one_shots() const;
 

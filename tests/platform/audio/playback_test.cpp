@@ -152,6 +152,10 @@ TEST_F(Playback, StopAndDisablingSilenceTheClipAndItsOneShots) {
     EXPECT_FALSE(s.is_playing());
     EXPECT_LT(level(0.2), 1e-6);
     EXPECT_EQ(audio->active_voices(), 0);
+    // Nor does an inactive source start again when told to.
+    s.play();
+    s.play_one_shot(sine_clip(660, 1.0));
+    EXPECT_EQ(audio->active_voices(), 0);
 }
 
 TEST_F(Playback, DestroyingTheObjectEndsItsSounds) {
