@@ -1,0 +1,675 @@
+// The 3D physics world on Bullet.
+//
+// Sections: set-up · bodies (attach, detach, rebuild, poses) · the physics step (sync, simulate,
+// write back, contacts, events) · layers · queries.
+#include "platform/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math/helpers.hpp"
+#include "platform/physics/character_controller.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/world_state.hpp"
+#include "platform/runtime/assets.hpp"
+#include "platform/runtime/engine.hpp"
+#include "platform/services/log.hpp"
+
+namespace platform::physics {
+
+using namespace detail;
+
+namespace {
+// Contact points closer than this count as touching (Bullet keeps points a little apart too).
+constexpr float touch_distance = 0.01f;
+constexpr float default_gravity = -9.81f;
+}  // namespace
+
+// ---- set-up -------------------------------------------------------------------------------------
+
+void DynamicsWorld::integrateTransforms(btScalar step) {
+    for (const Cap& cap : caps) {
+        const btVector3 w = cap.body->getAngularVelocity();
+        const btScalar length2 = w.length2();
+        if (length2 > cap.max * cap.max) cap.body->setAngularVelocity(w * (cap.max / std::sqrt(length2)));
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(step);
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    const int bits_a = static_cast<btCollisionObject*>(a->m_clientObject)->getUserIndex();
+    const int bits_b = static_cast<btCollisionObject*>(b->m_clientObject)->getUserIndex();
+    const int moving = bit_rigidbody | bit_character;
+    // Static colliders never meet each other; a mover only cares about bodies and triggers.
+    if (!(bits_a & moving) && !(bits_b & moving)) return false;
+    if ((bits_a & bit_character) && !(bits_b & (bit_rigidbody | bit_trigger))) return false;
+    if ((bits_b & bit_character) && !(bits_a & (bit_rigidbody | bit_trigger))) return false;
+    return true;
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_unique<WorldState>()) {
+    std::fill(std::begin(state_->masks), std::end(state_->masks), all_layers);
+    state_->world.getPairCache()->setOverlapFilterCallback(&state_->filter);
+    state_->world.setGravity({0, default_gravity, 0});
+    const std::filesystem::path layers = Assets::resolve("physics/layers.json");
+    std::error_code error;
+    if (std::filesystem::exists(layers, error)) {
+        try {
+            load_layers(layers.string());
+        } catch (const std::exception& e) {
+            log::error("{}", e.what());
+        }
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& body : state_->bodies) {
+        if (body->bt && body->bt->isInWorld()) state_->world.removeRigidBody(body->bt.get());
+        if (body->rigidbody) {
+            body->rigidbody->world_ = nullptr;
+            body->rigidbody->body_ = nullptr;
+        }
+        for (Collider* c : body->colliders) {
+            c->world_ = nullptr;
+            c->body_ = nullptr;
+        }
+    }
+    state_->bodies.clear();
+}
+
+PhysicsWorld& world(Engine& engine) { return engine.system<PhysicsWorld>(); }
+
+Vec3 PhysicsWorld::gravity() const { return from_bt(state_->world.getGravity()); }
+
+void PhysicsWorld::set_gravity(Vec3 gravity) {
+    state_->world.setGravity(to_bt(gravity));
+    for (auto& body : state_->bodies)
+        if (body->rigidbody) body->rigidbody->apply_settings();
+}
+
+std::size_t PhysicsWorld::body_count() const { return state_->bodies.size(); }
+
+bool PhysicsWorld::contains(const GameObject& object) const { return state_->by_object.count(&object) != 0; }
+
+// ---- bodies -------------------------------------------------------------------------------------
+
+namespace {
+
+Body& body_for(WorldState& state, GameObject& object) {
+    auto it = state.by_object.find(&object);
+    if (it != state.by_object.end()) return *it->second;
+    auto body = std::make_unique<Body>();
+    body->id = state.next_id++;
+    body->index = static_cast<std::uint32_t>(state.bodies.size());
+    body->object = &object;
+    Body& ref = *body;
+    state.bodies.push_back(std::move(body));
+    state.by_object.emplace(&object, &ref);
+    return ref;
+}
+
+// Bodies resting on something that goes away or moves must not stay asleep in the air.
+void wake_touching(WorldState& state, const Body& body) {
+    if (!body.bt) return;
+    btCollisionDispatcher& dispatcher = state.dispatcher;
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == body.bt.get()   ? m->getBody1()
+                                         : m->getBody1() == body.bt.get() ? m->getBody0()
+                                                                          : nullptr;
+        if (other) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
+void destroy_body(WorldState& state, Body& body) {
+    wake_touching(state, body);
+    if (body.bt && body.bt->isInWorld()) state.world.removeRigidBody(body.bt.get());
+    state.by_object.erase(body.object);
+    const std::uint32_t index = body.index;
+    if (index + 1 != state.bodies.size()) {
+        std::swap(state.bodies[index], state.bodies.back());
+        state.bodies[index]->index = index;
+    }
+    state.bodies.pop_back();  // frees `body`
+    state.caps_dirty = true;
+}
+
+// The pose the body takes from its object: the object's origin, or for a mover the capsule's
+// upright centre.
+btTransform object_pose(const Body& body) {
+    const Transform& t = body.object->transform();
+    if (body.character) return btTransform(btQuaternion::getIdentity(), to_bt(body.character->world_center()));
+    return btTransform(to_bt(t.rotation()), to_bt(t.position()));
+}
+
+void place_body(WorldState& state, Body& body) {
+    const btTransform pose = object_pose(body);
+    body.bt->setWorldTransform(pose);
+    body.bt->setInterpolationWorldTransform(pose);
+    if (body.kind == BodyKind::dynamic) body.bt->activate(true);
+    if (body.bt->isInWorld()) {
+        if (body.kind == BodyKind::static_collider) wake_touching(state, body);
+        state.world.updateSingleAabb(body.bt.get());
+    }
+    body.revision = body.object->transform().revision();
+}
+
+void build_shapes(Body& body, btCollisionShape*& shape) {
+    body.shapes.clear();
+    body.meshes.clear();
+    body.shape_colliders.clear();
+    body.compound = false;
+    body.trigger = false;
+    shape = nullptr;
+
+    std::vector<Collider*> used;
+    if (body.character) {
+        used.push_back(body.character);
+    } else {
+        std::vector<Collider*> triggers;
+        for (Collider* c : body.colliders) (c->is_trigger() ? triggers : used).push_back(c);
+        if (used.empty()) {
+            used = std::move(triggers);
+            body.trigger = !used.empty();
+        } else if (!triggers.empty()) {
+            log::warning("'{}' has solid and trigger colliders; only the solid ones take part",
+                         body.object->path());
+        }
+    }
+    const bool moving = body.kind != BodyKind::static_collider;
+    auto make = [&](Collider& c) {
+        ShapeBuilder out;
+        out.dynamic = moving && !body.character;
+        c.build_shape(out, body.scale);
+        if (!out.shape) out.shape = std::make_unique<btEmptyShape>();
+        if (out.mesh) body.meshes.push_back(std::move(out.mesh));
+        btCollisionShape* made = out.shape.get();
+        body.shapes.push_back(std::move(out.shape));
+        return made;
+    };
+    if (used.empty()) {
+        // A rigid body without colliders still falls; it just touches nothing.
+        body.shapes.push_back(std::make_unique<btEmptyShape>());
+        shape = body.shapes.back().get();
+        body.trigger = true;
+        return;
+    }
+    if (used.size() == 1 && (body.character || is_zero(used.front()->center()))) {
+        shape = make(*used.front());
+        body.shape_colliders.push_back(used.front());
+        return;
+    }
+    auto compound = std::make_unique<btCompoundShape>(true, int(used.size()));
+    for (Collider* c : used) {
+        btCollisionShape* child = make(*c);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), to_bt(scale(c->center(), body.scale))), child);
+        body.shape_colliders.push_back(c);
+    }
+    body.compound = true;
+    shape = compound.get();
+    body.shapes.push_back(std::move(compound));
+}
+
+void rebuild_body(WorldState& state, Body& body) {
+    if (body.bt && body.kind == BodyKind::dynamic && body.rigidbody) {
+        // Keep the motion through the rebuild.
+        const Vec3 velocity = from_bt(body.bt->getLinearVelocity());
+        const Vec3 spin = from_bt(body.bt->getAngularVelocity());
+        body.rigidbody->set_velocity(velocity);
+        body.rigidbody->set_angular_velocity(spin);
+    }
+    if (body.bt && body.bt->isInWorld()) {
+        wake_touching(state, body);
+        state.world.removeRigidBody(body.bt.get());
+    }
+    Transform& t = body.object->transform();
+    body.scale = t.lossy_scale();
+    if (body.character)
+        body.kind = BodyKind::character;
+    else if (body.rigidbody)
+        body.kind = body.rigidbody->is_kinematic() ? BodyKind::kinematic : BodyKind::dynamic;
+    else
+        body.kind = BodyKind::static_collider;
+
+    btCollisionShape* shape = nullptr;
+    build_shapes(body, shape);
+
+    const bool dynamic = body.kind == BodyKind::dynamic;
+    const btScalar mass = dynamic ? std::max(body.rigidbody->mass(), 1e-4f) : 0;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) shape->calculateLocalInertia(mass, inertia);
+    if (!body.bt) {
+        body.bt = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
+        body.bt->setUserPointer(&body);
+    } else {
+        body.bt->setCollisionShape(shape);
+        body.bt->setMassProps(mass, inertia);
+    }
+    int flags = body.bt->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (body.kind == BodyKind::static_collider) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (body.kind == BodyKind::kinematic || body.kind == BodyKind::character) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.bt->setCollisionFlags(flags);
+    body.bt->updateInertiaTensor();
+    int bits = 0;
+    if (body.rigidbody) bits |= bit_rigidbody;
+    if (body.character) bits |= bit_character;
+    if (body.trigger) bits |= bit_trigger;
+    body.bt->setUserIndex(bits);
+    if (!dynamic) {
+        body.bt->setLinearVelocity({0, 0, 0});
+        body.bt->setAngularVelocity({0, 0, 0});
+    }
+
+    place_body(state, body);
+    body.layer = body.object->layer();
+    const int layer = std::clamp(body.layer, 0, 31);
+    state.world.addRigidBody(body.bt.get(), int(layer_bit(layer)), int(state.masks[layer]));
+    if (body.kind == BodyKind::kinematic || body.kind == BodyKind::character)
+        body.bt->forceActivationState(DISABLE_DEACTIVATION);
+    else if (dynamic)
+        body.bt->forceActivationState(ACTIVE_TAG);
+    state.world.updateSingleAabb(body.bt.get());
+    if (body.rigidbody) body.rigidbody->apply_settings();
+    state.caps_dirty = true;
+}
+
+bool empty(const Body& body) { return !body.rigidbody && body.colliders.empty(); }
+
+}  // namespace
+
+void PhysicsWorld::attach(Collider& collider) {
+    Body& body = body_for(*state_, collider.game_object());
+    if (std::find(body.colliders.begin(), body.colliders.end(), &collider) != body.colliders.end()) return;
+    collider.world_ = this;
+    collider.body_ = &body;
+    if (auto* mover = dynamic_cast<CharacterController*>(&collider)) {
+        if (body.character) log::warning("'{}' has more than one character controller", body.object->path());
+        else body.character = mover;
+    }
+    body.colliders.push_back(&collider);
+    rebuild_body(*state_, body);
+}
+
+void PhysicsWorld::detach(Collider& collider) {
+    auto it = state_->by_object.find(&collider.game_object());
+    collider.world_ = nullptr;
+    collider.body_ = nullptr;
+    if (it == state_->by_object.end()) return;
+    Body& body = *it->second;
+    std::erase(body.colliders, &collider);
+    if (body.character == &collider) body.character = nullptr;
+    if (empty(body)) destroy_body(*state_, body);
+    else rebuild_body(*state_, body);
+}
+
+void PhysicsWorld::attach(Rigidbody& rigidbody) {
+    Body& body = body_for(*state_, rigidbody.game_object());
+    if (body.rigidbody == &rigidbody) return;
+    if (body.rigidbody) {
+        log::warning("'{}' has more than one rigid body", body.object->path());
+        return;
+    }
+    rigidbody.world_ = this;
+    rigidbody.body_ = &body;
+    body.rigidbody = &rigidbody;
+    rebuild_body(*state_, body);
+}
+
+void PhysicsWorld::detach(Rigidbody& rigidbody) {
+    auto it = state_->by_object.find(&rigidbody.game_object());
+    if (it != state_->by_object.end() && it->second->rigidbody == &rigidbody) {
+        Body& body = *it->second;
+        if (body.kind == BodyKind::dynamic) {
+            rigidbody.velocity_ = from_bt(body.bt->getLinearVelocity());
+            rigidbody.angular_velocity_ = from_bt(body.bt->getAngularVelocity());
+        }
+        body.rigidbody = nullptr;
+        rigidbody.world_ = nullptr;
+        rigidbody.body_ = nullptr;
+        if (empty(body)) destroy_body(*state_, body);
+        else rebuild_body(*state_, body);
+        return;
+    }
+    rigidbody.world_ = nullptr;
+    rigidbody.body_ = nullptr;
+}
+
+void PhysicsWorld::rebuild(Collider& collider) {
+    if (collider.body_) rebuild_body(*state_, *collider.body_);
+}
+
+void PhysicsWorld::rebuild(Rigidbody& rigidbody) {
+    if (rigidbody.body_) rebuild_body(*state_, *rigidbody.body_);
+}
+
+// ---- the physics step ---------------------------------------------------------------------------
+
+void PhysicsWorld::sync_from_objects() {
+    WorldState& s = *state_;
+    // Index loop: a rebuild does not change the list, and nothing here adds or removes bodies.
+    for (std::size_t i = 0, n = s.bodies.size(); i < n; ++i) {
+        Body& body = *s.bodies[i];
+        const Transform& t = body.object->transform();
+        if (t.revision() != body.revision) {
+            if (t.lossy_scale() != body.scale) rebuild_body(s, body);
+            else place_body(s, body);
+        }
+        if (body.object->layer() != body.layer) rebuild_body(s, body);
+    }
+}
+
+namespace {
+
+void refresh_caps(WorldState& s) {
+    s.world.caps.clear();
+    for (auto& body : s.bodies)
+        if (body->kind == BodyKind::dynamic && std::isfinite(body->rigidbody->max_angular_velocity()))
+            s.world.caps.push_back({body->bt.get(), std::max(0.0f, body->rigidbody->max_angular_velocity())});
+    s.caps_dirty = false;
+}
+
+void write_back(WorldState& s) {
+    for (auto& owned : s.bodies) {
+        Body& body = *owned;
+        if (body.kind != BodyKind::dynamic || !body.bt->isActive()) continue;
+        const btTransform& pose = body.bt->getWorldTransform();
+        Transform& t = body.object->transform();
+        t.set_position_and_rotation(from_bt(pose.getOrigin()), from_bt(pose.getRotation()));
+        body.revision = t.revision();
+    }
+}
+
+Vec3 velocity_at(const Body& body, const btVector3& point) {
+    if (body.kind != BodyKind::dynamic) return {};
+    return from_bt(body.bt->getVelocityInLocalPoint(point - body.bt->getCenterOfMassPosition()));
+}
+
+void queue_events(WorldState& s, Body& a, Body& b, const btPersistentManifold& m, int first_point) {
+    const btManifoldPoint& first = m.getContactPoint(first_point);
+    Collider* collider_a = a.collider_for_child(first.m_index0);
+    Collider* collider_b = b.collider_for_child(first.m_index1);
+    if (!collider_a || !collider_b) return;
+    if (a.trigger || b.trigger) {
+        s.events.push_back({Ref<GameObject>(a.object), Ref<Collider>(collider_b), true, 0});
+        s.events.push_back({Ref<GameObject>(b.object), Ref<Collider>(collider_a), true, 0});
+        return;
+    }
+    if (!a.rigidbody && !b.rigidbody) return;
+    Collision on_a, on_b;
+    on_a.collider = collider_b;
+    on_a.rigidbody = b.rigidbody;
+    on_b.collider = collider_a;
+    on_b.rigidbody = a.rigidbody;
+    btVector3 impulse(0, 0, 0);
+    for (int i = 0; i < m.getNumContacts(); ++i) {
+        const btManifoldPoint& p = m.getContactPoint(i);
+        if (p.getDistance() >= touch_distance) continue;
+        const Vec3 point = from_bt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+        const Vec3 normal = from_bt(p.m_normalWorldOnB);  // from b towards a
+        on_a.contacts.push_back({point, normal, p.getDistance()});
+        on_b.contacts.push_back({point, -normal, p.getDistance()});
+        impulse += p.m_normalWorldOnB * p.getAppliedImpulse();
+    }
+    // Velocities as they met: what the solver's impulse took away is given back.
+    const btVector3 at = first.getPositionWorldOnB();
+    const Vec3 j = from_bt(impulse);
+    const Vec3 before_a = velocity_at(a, at) - (a.kind == BodyKind::dynamic ? j * a.bt->getInvMass() : Vec3{});
+    const Vec3 before_b = velocity_at(b, at) + (b.kind == BodyKind::dynamic ? j * b.bt->getInvMass() : Vec3{});
+    on_a.relative_velocity = before_b - before_a;
+    on_b.relative_velocity = -on_a.relative_velocity;
+    on_a.impulse = from_bt(impulse);
+    on_b.impulse = -on_a.impulse;
+    s.collisions.push_back(std::move(on_a));
+    s.events.push_back({Ref<GameObject>(a.object), Ref<Collider>(collider_b), false, s.collisions.size() - 1});
+    s.collisions.push_back(std::move(on_b));
+    s.events.push_back({Ref<GameObject>(b.object), Ref<Collider>(collider_a), false, s.collisions.size() - 1});
+}
+
+// Finds the pairs that started touching in this step. Each pair is remembered on the body with
+// the lower id, so the check is a short scan instead of a global sort or map.
+void gather_contacts(WorldState& s) {
+    btCollisionDispatcher& dispatcher = s.dispatcher;
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        const int points = m.getNumContacts();
+        int touching = -1;
+        for (int p = 0; p < points; ++p)
+            if (m.getContactPoint(p).getDistance() < touch_distance) {
+                touching = p;
+                break;
+            }
+        if (touching < 0) continue;
+        Body* a = body_of(m.getBody0());
+        Body* b = body_of(m.getBody1());
+        if (!a || !b || a == b) continue;
+        if (!((m.getBody0()->getUserIndex() | m.getBody1()->getUserIndex()) & (bit_trigger | bit_rigidbody))) continue;
+        Body& low = a->id < b->id ? *a : *b;
+        const std::uint32_t other = a->id < b->id ? b->id : a->id;
+        if (std::find(low.touching_now.begin(), low.touching_now.end(), other) != low.touching_now.end()) continue;
+        low.touching_now.push_back(other);
+        if (std::find(low.touching.begin(), low.touching.end(), other) == low.touching.end())
+            queue_events(s, *a, *b, m, touching);
+    }
+    for (auto& body : s.bodies) {
+        body->touching.swap(body->touching_now);
+        body->touching_now.clear();
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::on_physics_step(float dt) {
+    WorldState& s = *state_;
+    sync_from_objects();
+    if (s.caps_dirty) refresh_caps(s);
+    s.world.stepSimulation(dt, 0, dt);
+    write_back(s);
+    gather_contacts(s);
+    if (s.events.empty()) return;
+
+    // Hooks may deactivate, destroy or spawn; the queue holds handles and is taken whole first.
+    std::vector<PendingEvent> events;
+    events.swap(s.events);
+    std::vector<Collision> collisions;
+    collisions.swap(s.collisions);
+    for (const PendingEvent& e : events) {
+        GameObject* target = e.target.get();
+        Collider* other = e.other.get();
+        if (!target || !other) continue;
+        if (e.trigger) engine_.dispatch_trigger_enter(*target, *other);
+        else engine_.dispatch_collision(*target, collisions[e.collision]);
+    }
+    events.clear();
+    collisions.clear();
+    if (s.events.empty()) s.events.swap(events);  // keep the capacity for the next step
+}
+
+// ---- layers -------------------------------------------------------------------------------------
+
+bool PhysicsWorld::layers_collide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (state_->masks[a] & layer_bit(b)) != 0;
+}
+
+void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        log::warning("Physics layers run from 0 to 31 (got {} and {})", a, b);
+        return;
+    }
+    auto set = [&](int row, int column) {
+        if (collide) state_->masks[row] |= layer_bit(column);
+        else state_->masks[row] &= ~layer_bit(column);
+    };
+    set(a, b);
+    set(b, a);
+    // Bodies on these layers take the new filter when they are next added.
+    for (auto& body : state_->bodies)
+        if (body->layer == a || body->layer == b) rebuild_body(*state_, *body);
+}
+
+std::uint32_t PhysicsWorld::collision_mask(int layer) const {
+    return layer >= 0 && layer < 32 ? state_->masks[layer] : 0;
+}
+
+void PhysicsWorld::load_layers(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(file + ": cannot be read");
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file + ": " + e.what());
+    }
+    if (!doc.is_object()) throw std::runtime_error(file + ": expected an object with \"ignore\"");
+    auto ignore = doc.find("ignore");
+    if (ignore == doc.end()) return;
+    if (!ignore->is_array()) throw std::runtime_error(file + ": \"ignore\" must be an array of [a, b] pairs");
+    for (const auto& pair : *ignore) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
+            throw std::runtime_error(file + ": each \"ignore\" entry must be [a, b] with layers 0 to 31");
+        const int a = pair[0].get<int>(), b = pair[1].get<int>();
+        if (a < 0 || a > 31 || b < 0 || b > 31)
+            throw std::runtime_error(file + ": layer out of range 0 to 31 in [" + std::to_string(a) + ", " +
+                                     std::to_string(b) + "]");
+        set_layers_collide(a, b, false);
+    }
+}
+
+// ---- queries ------------------------------------------------------------------------------------
+
+namespace {
+
+bool query_accepts(const btBroadphaseProxy* proxy, std::uint32_t mask, TriggerQuery triggers) {
+    if (!(std::uint32_t(proxy->m_collisionFilterGroup) & mask)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (triggers == TriggerQuery::ignore && (object->getUserIndex() & bit_trigger)) return false;
+    return body_of(object) != nullptr;
+}
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    std::uint32_t mask;
+    TriggerQuery triggers;
+    std::vector<Collider*> found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return query_accepts(proxy, mask, triggers); }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int index_a,
+                             const btCollisionObjectWrapper* b, int, int index_b) override {
+        const bool a_is_probe = a->getCollisionObject() == probe;
+        const btCollisionObject* other = a_is_probe ? b->getCollisionObject() : a->getCollisionObject();
+        const Body* body = body_of(other);
+        if (!body) return 0;
+        Collider* c = body->collider_for_child(a_is_probe ? index_b : index_a);
+        if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    std::uint32_t mask;
+    TriggerQuery triggers;
+    bool all;
+    btVector3 from, to;
+    float length;
+    std::vector<RaycastHit> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return query_accepts(proxy, mask, triggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        const Body* body = body_of(r.m_collisionObject);
+        if (!body) return m_closestHitFraction;
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        RaycastHit hit;
+        hit.collider = body->collider_for_child(child);
+        hit.rigidbody = body->rigidbody;
+        const btVector3 normal =
+            normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hit.normal = from_bt(normal.normalized());
+        hit.point = from_bt(from.lerp(to, r.m_hitFraction));
+        hit.distance = r.m_hitFraction * length;
+        m_collisionObject = r.m_collisionObject;
+        if (all) {
+            hits.push_back(hit);
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        hits.assign(1, hit);
+        return r.m_hitFraction;
+    }
+};
+
+std::vector<RaycastHit> cast_ray(PhysicsWorld& world, Vec3 origin, Vec3 direction, float max_distance,
+                                 std::uint32_t mask, TriggerQuery triggers, bool all) {
+    const Vec3 dir = normalized(direction);
+    if (is_zero(dir) || !(max_distance > 0)) return {};
+    max_distance = std::min(max_distance, 1e6f);
+    world.sync_from_objects();
+    RayCallback cb;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    cb.all = all;
+    cb.from = to_bt(origin);
+    cb.to = to_bt(origin + dir * max_distance);
+    cb.length = max_distance;
+    world.state().world.rayTest(cb.from, cb.to, cb);
+    if (all) std::sort(cb.hits.begin(), cb.hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    return std::move(cb.hits);
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::overlap_sphere(Vec3 center, float radius, std::uint32_t layer_mask,
+                                                    TriggerQuery triggers) {
+    if (!(radius > 0)) return {};
+    sync_from_objects();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(center)));
+    OverlapCallback cb;
+    cb.probe = &probe;
+    cb.mask = layer_mask;
+    cb.triggers = triggers;
+    state_->world.contactTest(&probe, cb);
+    return std::move(cb.found);
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance,
+                                                std::uint32_t layer_mask, TriggerQuery triggers) {
+    auto hits = cast_ray(*this, origin, direction, max_distance, layer_mask, triggers, false);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycast_all(Vec3 origin, Vec3 direction, float max_distance,
+                                                  std::uint32_t layer_mask, TriggerQuery triggers) {
+    return cast_ray(*this, origin, direction, max_distance, layer_mask, triggers, true);
+}
+
+std::vector<Collider*> overlap_sphere(Engine& engine, Vec3 center, float radius, std::uint32_t layer_mask,
+                                      TriggerQuery triggers) {
+    return world(engine).overlap_sphere(center, radius, layer_mask, triggers);
+}
+
+std::optional<RaycastHit> raycast(Engine& engine, Vec3 origin, Vec3 direction, float max_distance,
+                                  std::uint32_t layer_mask, TriggerQuery triggers) {
+    return world(engine).raycast(origin, direction, max_distance, layer_mask, triggers);
+}
+
+std::vector<RaycastHit> raycast_all(Engine& engine, Vec3 origin, Vec3 direction, float max_distance,
+                                    std::uint32_t layer_mask, TriggerQuery triggers) {
+    return world(engine).raycast_all(origin, direction, max_distance, layer_mask, triggers);
+}
+
+}  // namespace platform::physics

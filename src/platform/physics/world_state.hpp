@@ -1,0 +1,124 @@
+// Inside the 3D physics world: the Bullet objects and one Body per scene object that takes part.
+// Only the physics module's .cpp files include this (it pulls in Bullet).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/math/quaternion.hpp"
+#include "platform/math/vector.hpp"
+#include "platform/physics/collision.hpp"
+#include "platform/runtime/object.hpp"
+
+namespace platform {
+class Collider;
+class GameObject;
+}  // namespace platform
+
+namespace platform::physics {
+class Rigidbody;
+class CharacterController;
+}
+
+namespace platform::physics::detail {
+
+inline btVector3 to_bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+// Both sides use the same quaternion algebra on the same axes, so components map one to one.
+inline btQuaternion to_bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat from_bt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// What a collider hands over to the world: its shape and anything the shape points into.
+struct ShapeBuilder {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> mesh;
+    bool dynamic = false;  // the shape will move with a dynamic or kinematic body
+};
+
+// Bits kept in btCollisionObject::getUserIndex(), read by the pair filter and the queries.
+enum BodyBits : int {
+    bit_rigidbody = 1 << 0,
+    bit_trigger = 1 << 1,
+    bit_character = 1 << 2,
+};
+
+enum class BodyKind : std::uint8_t { static_collider, dynamic, kinematic, character };
+
+struct Body {
+    std::uint32_t id = 0;          // never reused, so a remembered contact cannot match a new body
+    std::uint32_t index = 0;       // place in WorldState::bodies
+    GameObject* object = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    CharacterController* character = nullptr;
+    std::vector<Collider*> colliders;         // enabled colliders of the object
+    std::vector<Collider*> shape_colliders;   // collider of each child shape, in child order
+    bool compound = false;
+    bool trigger = false;
+    BodyKind kind = BodyKind::static_collider;
+    int layer = 0;
+    std::uint64_t revision = ~0ull;  // transform revision the body last matched
+    Vec3 scale{1, 1, 1};
+    std::unique_ptr<btRigidBody> bt;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btTriangleMesh>> meshes;
+    // Ids of bodies with a higher id that touched this one in the last step / in this step.
+    std::vector<std::uint32_t> touching;
+    std::vector<std::uint32_t> touching_now;
+
+    Collider* collider_for_child(int child) const {
+        if (shape_colliders.empty()) return nullptr;
+        if (compound && child >= 0 && std::size_t(child) < shape_colliders.size()) return shape_colliders[child];
+        return shape_colliders.front();
+    }
+};
+
+inline Body* body_of(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
+
+// Caps spin before Bullet turns velocities into motion.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    struct Cap {
+        btRigidBody* body;
+        float max;
+    };
+    std::vector<Cap> caps;
+
+protected:
+    void integrateTransforms(btScalar step) override;
+};
+
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct PendingEvent {
+    Ref<GameObject> target;
+    Ref<Collider> other;
+    bool trigger;
+    std::size_t collision;  // index into WorldState::collisions for solid contacts
+};
+
+struct WorldState {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;  // outlives the world, which may consult it while tearing down
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    bool caps_dirty = true;
+
+    std::vector<std::unique_ptr<Body>> bodies;
+    std::unordered_map<const GameObject*, Body*> by_object;  // used when components come and go
+    std::uint32_t next_id = 1;
+    std::uint32_t masks[32];
+
+    std::vector<PendingEvent> events;
+    std::vector<Collision> collisions;
+};
+
+}  // namespace platform::physics::detail

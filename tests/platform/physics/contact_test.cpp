@@ -1,0 +1,117 @@
+#include "physics_fixture.hpp"
+
+namespace test {
+namespace {
+
+using Contacts = PhysicsTest;
+
+TEST_F(Contacts, SolidCollisionReachesBothSidesOnce) {
+    GameObject& ground = floor();
+    auto& ground_log = ground.add_component<ContactLog>();
+    GameObject& crate = box("crate", {0, 2, 0}, {1, 1, 1}, true);
+    auto& crate_log = crate.add_component<ContactLog>();
+    steps(150);  // falls, bounces a little, comes to rest
+    ASSERT_EQ(crate_log.collisions, std::vector<std::string>{"floor"});
+    ASSERT_EQ(ground_log.collisions, std::vector<std::string>{"crate"});
+
+    const Collision& on_crate = crate_log.last.front();
+    EXPECT_EQ(on_crate.collider.get(), ground.get_component<Collider>());
+    EXPECT_FALSE(on_crate.rigidbody) << "the floor has no rigid body";
+    ASSERT_FALSE(on_crate.contacts.empty());
+    EXPECT_GT(on_crate.contacts.front().normal.y, 0.9f) << "normals point at the receiver";
+    EXPECT_GT(on_crate.relative_velocity.y, 1.0f) << "the floor came up at the falling crate";
+    const Collision& on_ground = ground_log.last.front();
+    EXPECT_EQ(on_ground.rigidbody.get(), crate.get_component<Rigidbody>());
+    EXPECT_LT(on_ground.contacts.front().normal.y, -0.9f);
+}
+
+TEST_F(Contacts, StaticCollidersDoNotReportEachOther) {
+    auto& a = box("a", {0, 0, 0}, {2, 2, 2}).add_component<ContactLog>();
+    auto& b = box("b", {0.5f, 0, 0}, {2, 2, 2}).add_component<ContactLog>();
+    steps(5);
+    EXPECT_TRUE(a.collisions.empty());
+    EXPECT_TRUE(b.collisions.empty());
+}
+
+TEST_F(Contacts, TriggerReportsABodyAndAMoverEnteringOnceEach) {
+    GameObject& zone = box("zone", {0, 0, 0}, {2, 2, 2}, false, true);
+    auto& zone_log = zone.add_component<ContactLog>();
+
+    GameObject& rock = ball("rock", {0, 3, 0.6f}, 0.25f);  // falls straight through the volume
+    auto& rock_log = rock.add_component<ContactLog>();
+    GameObject& walker = engine.create_object("walker");
+    walker.transform().set_position({-6, 0, 0});
+    auto& mover = walker.add_component<CharacterController>();
+    mover.set_height(1);
+    mover.set_radius(0.3f);
+    auto& walker_log = walker.add_component<ContactLog>();
+
+    for (int i = 0; i < 120; ++i) {
+        mover.move({0.08f, 0, 0});  // across the volume and out the other side
+        steps(1);
+    }
+    EXPECT_LT(rock.transform().position().y, -3.0f) << "a trigger does not hold the body up";
+    EXPECT_GT(walker.transform().position().x, 2.0f);
+    EXPECT_EQ(zone_log.triggers, (std::vector<std::string>{"rock", "walker"}));
+    EXPECT_EQ(rock_log.triggers, std::vector<std::string>{"zone"});
+    EXPECT_EQ(walker_log.triggers, std::vector<std::string>{"zone"});
+    EXPECT_TRUE(zone_log.collisions.empty());
+}
+
+TEST_F(Contacts, DeactivatingRemovesFromTheWorldAndReactivatingRestores) {
+    GameObject& ground = floor();
+    GameObject& crate = box("crate", {0, 0.5f, 0}, {1, 1, 1}, true);
+    auto& log = crate.add_component<ContactLog>();
+    steps(30);
+    ASSERT_EQ(log.collisions.size(), 1u);
+    EXPECT_TRUE(world().contains(crate));
+
+    crate.set_active(false);
+    EXPECT_FALSE(world().contains(crate));
+    steps(5);
+    crate.set_active(true);
+    EXPECT_TRUE(world().contains(crate));
+    steps(5);
+    EXPECT_EQ(log.collisions.size(), 2u) << "the pair was forgotten while the crate was away";
+
+    ground.set_active(false);
+    steps(30);
+    EXPECT_LT(crate.transform().position().y, -1.0f) << "without the floor the crate falls";
+    crate.transform().set_position({0, 0.5f, 0});
+    ground.set_active(true);
+    steps(30);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(Contacts, HooksThatDestroyOrDeactivateDoNotBreakTheQueue) {
+    struct Vanish : Component {
+        void on_collision_enter(const Collision& c) override {
+            engine().destroy(c.game_object());
+            game_object().set_active(false);
+        }
+    };
+    floor();
+    GameObject& a = box("a", {0, 1, 0}, {1, 1, 1}, true);
+    a.add_component<Vanish>();
+    GameObject& b = box("b", {3, 1, 0}, {1, 1, 1}, true);
+    b.add_component<Vanish>();
+    steps(60);
+    EXPECT_FALSE(a.active_self());
+    EXPECT_EQ(engine.find("floor"), nullptr);
+}
+
+TEST_F(Contacts, LayersThatDoNotCollidePassThrough) {
+    world().set_layers_collide(0, 9, false);
+    floor();
+    GameObject& ghost = box("ghost", {0, 1, 0}, {1, 1, 1}, true);
+    ghost.set_layer(9);
+    GameObject& crate = box("crate", {3, 1, 0}, {1, 1, 1}, true);
+    steps(60);
+    EXPECT_LT(ghost.transform().position().y, -1.0f);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+    EXPECT_FALSE(world().layers_collide(9, 0));
+    EXPECT_TRUE(world().layers_collide(9, 9));
+}
+
+}  // namespace
+}  // namespace test
