@@ -43,6 +43,14 @@ void record_check(const TypeInfo& type, const Value& v);
 const TypeInfo& record_type(std::type_index type, const char* cpp_name);
 }  // namespace codec_detail
 
+// A method argument that takes whatever value it is sent (input messages, for instance).
+template <> struct FieldCodec<Value> {
+    static std::string kind() { return "any value"; }
+    static void from_value(Value& out, const Value& v) { out = v; }
+    static Value to_value(const Value& v) { return v; }
+    static void check(const Value&) {}
+};
+
 template <> struct FieldCodec<bool> {
     static std::string kind() { return "bool"; }
     static void from_value(bool& out, const Value& v) {
@@ -272,7 +280,11 @@ template <class R>
 struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && std::is_default_constructible_v<R> &&
                                       std::is_aggregate_v<R>>> {
     static const TypeInfo& type() { return codec_detail::record_type(typeid(R), typeid(R).name()); }
-    static std::string kind() { return "record " + type().name; }
+    // Types register from static initialisers in any order, so the record may not be known yet.
+    static std::string kind() {
+        const TypeInfo* info = TypeRegistry::instance().find(typeid(R));
+        return "record " + (info ? info->name : demangled_name(typeid(R)));
+    }
     static void from_value(R& out, const Value& v) { codec_detail::record_from_value(type(), &out, v); }
     static Value to_value(const R& v) { return codec_detail::record_to_value(type(), &v); }
     static void check(const Value& v) { codec_detail::record_check(type(), v); }

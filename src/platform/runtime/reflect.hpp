@@ -117,7 +117,7 @@ private:
         else return FieldCodec<Arg>::kind();
     }
     template <class Arg> static constexpr bool accepts_empty() {
-        return std::is_pointer_v<Arg> || holds_references<Arg>;
+        return std::is_pointer_v<Arg> || holds_references<Arg> || std::is_same_v<Arg, Value>;
     }
     // Arguments take the field conversions; a raw pointer argument takes a reference.
     template <class Arg> static void convert_argument(Arg& out, const Value& v) {
