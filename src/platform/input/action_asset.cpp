@@ -185,8 +185,7 @@ bool InputBinding::matches(const InputBinding& binding) const {
         auto slash = action.rfind('/');
         if (slash == std::string::npos || !same(action.substr(slash + 1), binding.action)) return false;
     }
-    if (!groups.empty()) {
-        auto wanted = group_list();
+    if (auto wanted = group_list(); !wanted.empty()) {
         auto have = binding.group_list();
         bool shared = false;
         for (const auto& w : wanted)
