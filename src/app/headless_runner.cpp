@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/game_setup.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/runtime/scene_manager.hpp"
 #include "platform/services/log.hpp"
 
@@ -16,6 +17,8 @@ int run_headless(const Options& options) {
     for (int i = 0; i < frames && !engine->services().quit_requested(); ++i) engine->frame(headless_frame_time);
     platform::log::info("Headless run ended after {} frames in scene '{}' ({} s of game time)", engine->frame_number(),
                         engine->scenes().current_scene(), engine->time().time());
+    // Only a run that asks for a picture ever makes a GL context, and only now, at its end.
+    if (options.screenshot && !platform::render::save_screenshot(*engine, *options.screenshot)) return 1;
     return 0;
 }
 

@@ -7,8 +7,10 @@
 #include "app/headless_runner.hpp"
 #include "app/options.hpp"
 #include "app/scenario_runner.hpp"
+#include "app/window_runner.hpp"
 #include "platform/prefs/prefs_command.hpp"
 #include "platform/prefs/prefs_store.hpp"
+#include "platform/render/window.hpp"
 #include "platform/services/log.hpp"
 
 namespace {
@@ -51,9 +53,12 @@ int main(int argc, char** argv) {
                     std::cerr << "axestorm: no display found; running the headless demo instead\n";
                     return app::run_headless(options);
                 }
-                // The window runner arrives with the renderer; until then the game runs headless.
-                std::cerr << "axestorm: the window is not available in this build; running the headless demo\n";
-                return app::run_headless(options);
+                try {
+                    return app::run_window(options);
+                } catch (const platform::render::RenderError& e) {
+                    std::cerr << "axestorm: no window (" << e.what() << "); running the headless demo instead\n";
+                    return app::run_headless(options);
+                }
         }
     } catch (const std::exception& e) {
         std::cerr << "axestorm: " << e.what() << "\n";

@@ -12,6 +12,7 @@
 #include "app/game_setup.hpp"
 #include "platform/input/keyboard.hpp"
 #include "platform/prefs/prefs_store.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/runtime/json_nesting.hpp"
 #include "platform/runtime/reflection.hpp"
 #include "platform/runtime/scene_manager.hpp"
@@ -404,6 +405,10 @@ struct Runner {
                 const json& s = step["set_static"];
                 write_static(text_of(s, "type"), text_of(s, "field"), s["value"]);
             } else if (step.contains("pause")) engine.application_pause(step["pause"].get<bool>());
+            else if (step.contains("screenshot")) {
+                if (!platform::render::save_screenshot(engine, step["screenshot"].get<std::string>()))
+                    throw StepError("the screenshot could not be written");
+            }
             else throw StepError("unknown step " + step.dump());
         } catch (const StepError& e) {
             fail(where, e.what());

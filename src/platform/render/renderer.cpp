@@ -1,0 +1,94 @@
+#include "platform/render/renderer.hpp"
+
+#include <epoxy/gl.h>
+
+#include "platform/render/scene_pass.hpp"
+#include "platform/render/ui_pass.hpp"
+#include "platform/runtime/engine.hpp"
+#include "platform/services/log.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace platform::render {
+
+struct Renderer::Gpu {
+    detail::ScenePass scene;
+    detail::UiPass ui;
+};
+
+Renderer::Renderer(Engine& engine) : engine_(engine) {}
+
+Renderer::~Renderer() {
+    // GPU resources go while their context is still alive, then the window and context.
+    gpu_.reset();
+    window_.reset();
+}
+
+Window& Renderer::open(const WindowSettings& settings) {
+    gpu_.reset();
+    window_.reset();
+    auto window = std::make_unique<Window>(settings);
+    gpu_ = std::make_unique<Gpu>();
+    window_ = std::move(window);
+    ui::Screen::set_size({float(window_->drawable_width()), float(window_->drawable_height())});
+    return *window_;
+}
+
+void Renderer::on_render() {
+    if (every_frame_) render();
+}
+
+void Renderer::render() {
+    if (!gpu_) return;
+    stats_ = {};
+    const int width = window_->drawable_width(), height = window_->drawable_height();
+    if (width <= 0 || height <= 0) return;  // minimised
+    // The UI lays out for the size it is drawn at.
+    ui::Screen::set_size({float(width), float(height)});
+    gpu_->scene.draw(engine_, width, height, stats_);
+    gpu_->ui.draw(engine_, width, height, stats_);
+}
+
+void Renderer::finish() const {
+    if (gpu_) glFinish();
+}
+
+Picture Renderer::read_pixels() const {
+    Picture picture;
+    if (!window_) return picture;
+    picture.width = window_->drawable_width();
+    picture.height = window_->drawable_height();
+    picture.pixels.resize(std::size_t(picture.width) * std::size_t(picture.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    return picture;
+}
+
+bool save_screenshot(Engine& engine, const std::filesystem::path& file, int width, int height) {
+    Renderer& renderer = engine.system<Renderer>();
+    const bool borrowed = !renderer.is_open();
+    const bool picture_only = borrowed || !renderer.draws_every_frame();
+    const Vec2 screen_before = ui::Screen::size();
+    if (borrowed) {
+        try {
+            WindowSettings settings;
+            settings.width = width;
+            settings.height = height;
+            settings.offscreen = true;
+            settings.vsync = false;
+            renderer.open(settings);
+        } catch (const RenderError& e) {
+            log::error("Screenshot {}: {}", file.string(), e.what());
+            return false;
+        }
+        // Opened for pictures only: the game's frames do not pay for drawing.
+        renderer.set_draw_every_frame(false);
+    }
+    renderer.render();
+    const bool saved = renderer.read_pixels().save_png(file);
+    // A picture taken from a headless run leaves the layout as the run had it.
+    if (picture_only) ui::Screen::set_size(screen_before);
+    if (saved) log::info("Screenshot written to {}", file.string());
+    return saved;
+}
+
+}  // namespace platform::render

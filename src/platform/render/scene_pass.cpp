@@ -1,0 +1,444 @@
+// Sections: shaders · set-up · gathering · shadow fitting · drawing.
+#include "platform/render/scene_pass.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/math/helpers.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/gl_program.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/runtime/engine.hpp"
+
+namespace platform::render::detail {
+
+namespace {
+
+// ---- shaders ------------------------------------------------------------------------------------
+
+// Instances carry their model matrix and colour; normals are corrected for non-uniform scale by
+// dividing by the squared scale of each axis (model = R·S, so its inverse transpose is R·S⁻¹).
+constexpr const char* lit_vertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 i_model0;
+layout(location = 3) in vec4 i_model1;
+layout(location = 4) in vec4 i_model2;
+layout(location = 5) in vec4 i_model3;
+layout(location = 6) in vec4 i_color;
+layout(location = 7) in float i_receive;
+uniform mat4 u_view_projection;
+uniform mat4 u_light_view_projection;
+out vec3 v_normal;
+out vec4 v_color;
+out vec4 v_light_position;
+out float v_receive;
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    mat3 m = mat3(model);
+    vec3 inverse_scale_sq = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
+    v_normal = m * (a_normal * inverse_scale_sq);
+    v_color = i_color;
+    v_receive = i_receive;
+    v_light_position = u_light_view_projection * world;
+    gl_Position = u_view_projection * world;
+}
+)";
+
+constexpr const char* lit_fragment = R"(#version 330 core
+in vec3 v_normal;
+in vec4 v_color;
+in vec4 v_light_position;
+in float v_receive;
+uniform vec3 u_to_light;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform float u_shadow_strength;
+uniform int u_shadows;
+uniform sampler2DShadow u_shadow_map;
+out vec4 o_color;
+void main() {
+    vec3 n = normalize(v_normal);
+    float facing = dot(n, u_to_light);
+    float direct = max(facing, 0.0);
+    if (u_shadows != 0 && v_receive > 0.5 && direct > 0.0) {
+        vec3 p = v_light_position.xyz / v_light_position.w * 0.5 + 0.5;
+        if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
+            float bias = 0.0008 + 0.0025 * (1.0 - facing);
+            float lit = texture(u_shadow_map, vec3(p.xy, p.z - bias));
+            direct *= mix(1.0, lit, u_shadow_strength);
+        }
+    }
+    o_color = vec4(v_color.rgb * (u_ambient + u_light_color * direct), 1.0);
+}
+)";
+
+constexpr const char* depth_vertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 i_model0;
+layout(location = 3) in vec4 i_model1;
+layout(location = 4) in vec4 i_model2;
+layout(location = 5) in vec4 i_model3;
+uniform mat4 u_light_view_projection;
+void main() {
+    gl_Position = u_light_view_projection * mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+}
+)";
+
+constexpr const char* depth_fragment = R"(#version 330 core
+void main() {}
+)";
+
+// Radius of each unit mesh's bounding sphere (see mesh_data.hpp for the sizes).
+constexpr float unit_radius[mesh_kind_count] = {0.8661f, 0.5f, 1.0f, 1.1181f, 7.0711f, 0.7072f};
+
+// How far behind the shadowed region (towards the light) casters are still caught.
+constexpr float shadow_caster_reach = 40.0f;
+
+struct Plane {
+    Vec3 normal;
+    float d;
+};
+
+// The six planes bounding a view-projection's frustum, pointing inwards.
+std::array<Plane, 6> frustum_planes(const Mat4& vp) {
+    std::array<Plane, 6> planes;
+    auto row = [&](int r) { return Vec4{vp.at(r, 0), vp.at(r, 1), vp.at(r, 2), vp.at(r, 3)}; };
+    const Vec4 r3 = row(3);
+    int i = 0;
+    for (int r = 0; r < 3; ++r) {
+        for (float s : {1.0f, -1.0f}) {
+            const Vec4 p = r3 + row(r) * s;
+            const float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            planes[std::size_t(i++)] = {Vec3{p.x, p.y, p.z} / len, p.w / len};
+        }
+    }
+    return planes;
+}
+
+bool sphere_visible(const std::array<Plane, 6>& planes, Vec3 centre, float radius) {
+    for (const Plane& p : planes)
+        if (dot(p.normal, centre) + p.d < -radius) return false;
+    return true;
+}
+
+// Left-handed orthographic projection: view x, y within ±half, view z 0 … depth to -1 … 1.
+Mat4 orthographic(float half, float depth) {
+    Mat4 out;
+    out.at(0, 0) = 1.0f / half;
+    out.at(1, 1) = 1.0f / half;
+    out.at(2, 2) = 2.0f / depth;
+    out.at(2, 3) = -1.0f;
+    return out;
+}
+
+void set_color(float* out, Color c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+}  // namespace
+
+// ---- set-up -------------------------------------------------------------------------------------
+
+ScenePass::ScenePass() {
+    lit_program_ = build_program("lit", lit_vertex, lit_fragment);
+    depth_program_ = build_program("shadow depth", depth_vertex, depth_fragment);
+    lit_.view_projection = glGetUniformLocation(lit_program_, "u_view_projection");
+    lit_.light_view_projection = glGetUniformLocation(lit_program_, "u_light_view_projection");
+    lit_.to_light = glGetUniformLocation(lit_program_, "u_to_light");
+    lit_.light_color = glGetUniformLocation(lit_program_, "u_light_color");
+    lit_.ambient = glGetUniformLocation(lit_program_, "u_ambient");
+    lit_.shadow_strength = glGetUniformLocation(lit_program_, "u_shadow_strength");
+    lit_.shadows = glGetUniformLocation(lit_program_, "u_shadows");
+    lit_.shadow_map = glGetUniformLocation(lit_program_, "u_shadow_map");
+    depth_light_view_projection_ = glGetUniformLocation(depth_program_, "u_light_view_projection");
+
+    for (int k = 0; k < mesh_kind_count; ++k) {
+        const MeshData& mesh = mesh_data(static_cast<MeshKind>(k));
+        KindBuffers& b = kinds_[std::size_t(k)];
+        glGenVertexArrays(1, &b.vao);
+        glBindVertexArray(b.vao);
+        glGenBuffers(1, &b.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)), mesh.vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &b.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        b.index_count = GLsizei(mesh.indices.size());
+
+        glGenBuffers(1, &b.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, b.instances);
+        for (int column = 0; column < 4; ++column) {
+            glEnableVertexAttribArray(GLuint(2 + column));
+            glVertexAttribPointer(GLuint(2 + column), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(sizeof(float) * 4 * std::size_t(column)));
+            glVertexAttribDivisor(GLuint(2 + column), 1);
+        }
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(offsetof(Instance, color)));
+        glVertexAttribDivisor(6, 1);
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(offsetof(Instance, receive_shadows)));
+        glVertexAttribDivisor(7, 1);
+    }
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadow_texture_);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_size, shadow_map_size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow_framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw RenderError("the shadow map framebuffer is not complete");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+ScenePass::~ScenePass() {
+    for (KindBuffers& b : kinds_) {
+        glDeleteBuffers(1, &b.vertices);
+        glDeleteBuffers(1, &b.indices);
+        glDeleteBuffers(1, &b.instances);
+        glDeleteVertexArrays(1, &b.vao);
+    }
+    glDeleteFramebuffers(1, &shadow_framebuffer_);
+    glDeleteTextures(1, &shadow_texture_);
+    glDeleteProgram(lit_program_);
+    glDeleteProgram(depth_program_);
+}
+
+// ---- gathering ----------------------------------------------------------------------------------
+
+void ScenePass::gather(Engine& engine) {
+    for (auto& list : items_) list.clear();
+    for (MeshRenderer* r : engine.find_objects_of_type<MeshRenderer>()) {
+        if (!r->enabled()) continue;
+        const Transform& t = r->transform();
+        const Mat4& m = t.local_to_world();
+        Item item{};
+        std::copy(std::begin(m.m), std::end(m.m), item.instance.model);
+        set_color(item.instance.color, r->color);
+        item.instance.receive_shadows = r->receive_shadows ? 1.0f : 0.0f;
+        item.centre = {m.m[12], m.m[13], m.m[14]};
+        const float sx = length(Vec3{m.m[0], m.m[1], m.m[2]}), sy = length(Vec3{m.m[4], m.m[5], m.m[6]}),
+                    sz = length(Vec3{m.m[8], m.m[9], m.m[10]});
+        item.radius = unit_radius[static_cast<int>(r->mesh)] * std::max({sx, sy, sz});
+        item.casts = r->cast_shadows;
+        items_[static_cast<std::size_t>(r->mesh)].push_back(item);
+    }
+
+    // The first enabled light; without one the scene still gets a plain key light so it reads.
+    const Light* light = nullptr;
+    for (Light* l : engine.find_objects_of_type<Light>())
+        if (l->enabled()) {
+            light = l;
+            break;
+        }
+    const RenderSettings* settings = nullptr;
+    for (RenderSettings* s : engine.find_objects_of_type<RenderSettings>())
+        if (s->enabled()) {
+            settings = s;
+            break;
+        }
+    if (light) {
+        light_direction_ = normalized(light->transform().forward());
+        const float i = std::max(light->intensity, 0.0f);
+        light_color_ = {light->color.r * i, light->color.g * i, light->color.b * i, 1};
+        shadows_ = light->shadows && light->shadow_strength > 0;
+        shadow_strength_ = clamp01(light->shadow_strength);
+        shadow_distance_ = std::max(light->shadow_distance, 1.0f);
+        ambient_ = light->ambient;
+    } else {
+        light_direction_ = normalized(Quat::euler(50, -30, 0) * Vec3::forward());
+        light_color_ = {1.0f, 0.96f, 0.88f, 1};
+        shadows_ = false;
+        ambient_ = Light{}.ambient;
+    }
+    if (settings) {
+        const float i = std::max(settings->ambient_intensity, 0.0f);
+        ambient_ = {settings->ambient_light.r * i, settings->ambient_light.g * i, settings->ambient_light.b * i, 1};
+    }
+    if (is_zero(light_direction_)) light_direction_ = {0, -1, 0};
+}
+
+int ScenePass::upload(MeshKind kind, const std::vector<const Item*>& items) {
+    staging_.clear();
+    for (const Item* item : items) staging_.push_back(item->instance);
+    if (staging_.empty()) return 0;
+    glBindBuffer(GL_ARRAY_BUFFER, kinds_[static_cast<std::size_t>(kind)].instances);
+    // Fresh storage every time, so the driver never waits for the previous draw to finish.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(staging_.size() * sizeof(Instance)), staging_.data(), GL_STREAM_DRAW);
+    return int(staging_.size());
+}
+
+// ---- drawing ------------------------------------------------------------------------------------
+
+void ScenePass::draw(Engine& engine, int width, int height, RenderStats& stats) {
+    std::vector<Camera*> cameras;
+    for (Camera* c : engine.find_objects_of_type<Camera>())
+        if (c->enabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    // Black behind everything, unless the first camera paints the whole view anyway (a clear
+    // costs a good part of a frame in software).
+    if (cameras.empty() || cameras.front()->clear_flags != ClearFlags::solid_color) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (cameras.empty()) return;
+
+    gather(engine);
+    for (Camera* camera : cameras) {
+        camera->set_pixel_size({float(width), float(height)});
+        draw_camera(*camera, width, height, stats);
+    }
+}
+
+void ScenePass::draw_camera(Camera& camera, int width, int height, RenderStats& stats) {
+    const Mat4 view_projection = camera.view_projection();
+    const auto planes = frustum_planes(view_projection);
+
+    // Shadows cover the part of the view nearer than the shadow distance: a light-space box
+    // around that slice's bounding sphere, reaching back towards the light for tall casters.
+    Mat4 light_view_projection = Mat4::identity();
+    const bool shadows = shadows_;
+    if (shadows) {
+        const float near = std::max(camera.near_clip_plane, 0.001f);
+        const float far = std::min(camera.far_clip_plane, shadow_distance_);
+        const float tan_y = std::tan(clamp(camera.field_of_view, 1.0f, 179.0f) * deg2rad * 0.5f);
+        const float tan_x = tan_y * camera.aspect();
+        const float mid = (near + far) * 0.5f;
+        const Vec3 corner_far{far * tan_x, far * tan_y, far};
+        const float radius = std::max(distance(corner_far, Vec3{0, 0, mid}), 1.0f);
+        const Transform& ct = camera.transform();
+        Vec3 centre = ct.position() + ct.forward() * mid;
+
+        const Vec3 up = std::abs(light_direction_.y) > 0.99f ? Vec3::forward() : Vec3::up();
+        // Snap the centre to whole shadow-map texels in light space, so shadow edges hold still
+        // while the camera moves.
+        const Mat4 light_rotation = Mat4::look_at({0, 0, 0}, light_direction_, up);
+        const float texel = 2 * radius / shadow_map_size;
+        Vec3 lc = light_rotation.transform_point(centre);
+        lc.x = std::floor(lc.x / texel) * texel;
+        lc.y = std::floor(lc.y / texel) * texel;
+        centre = light_rotation.inverse().transform_point(lc);
+
+        const Vec3 eye = centre - light_direction_ * (radius + shadow_caster_reach);
+        const Mat4 light_view = Mat4::look_at(eye, centre, up);
+        const float depth = 2 * radius + shadow_caster_reach;
+        light_view_projection = orthographic(radius, depth) * light_view;
+
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
+        glViewport(0, 0, shadow_map_size, shadow_map_size);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(depth_program_);
+        glUniformMatrix4fv(depth_light_view_projection_, 1, GL_FALSE, light_view_projection.m);
+        const auto light_planes = frustum_planes(light_view_projection);
+        std::vector<const Item*> casters;
+        for (int k = 0; k < mesh_kind_count; ++k) {
+            casters.clear();
+            for (const Item& item : items_[std::size_t(k)])
+                if (item.casts && sphere_visible(light_planes, item.centre, item.radius)) casters.push_back(&item);
+            const int count = upload(static_cast<MeshKind>(k), casters);
+            if (!count) continue;
+            glBindVertexArray(kinds_[std::size_t(k)].vao);
+            glDrawElementsInstanced(GL_TRIANGLES, kinds_[std::size_t(k)].index_count, GL_UNSIGNED_SHORT, nullptr, count);
+            ++stats.draw_calls;
+            stats.triangles += count * kinds_[std::size_t(k)].index_count / 3;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
+
+    switch (camera.clear_flags) {
+        case ClearFlags::solid_color: {
+            const Color c = camera.clear_color;
+            glClearColor(c.r, c.g, c.b, 1);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case ClearFlags::depth_only:
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearFlags::nothing: break;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Meshes are wound outward in a left-handed world, which shows clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glUseProgram(lit_program_);
+    glUniformMatrix4fv(lit_.view_projection, 1, GL_FALSE, view_projection.m);
+    glUniformMatrix4fv(lit_.light_view_projection, 1, GL_FALSE, light_view_projection.m);
+    const Vec3 to_light = -light_direction_;
+    glUniform3f(lit_.to_light, to_light.x, to_light.y, to_light.z);
+    glUniform3f(lit_.light_color, light_color_.r, light_color_.g, light_color_.b);
+    glUniform3f(lit_.ambient, ambient_.r, ambient_.g, ambient_.b);
+    glUniform1f(lit_.shadow_strength, shadow_strength_);
+    glUniform1i(lit_.shadows, shadows ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+    glUniform1i(lit_.shadow_map, 0);
+
+    std::vector<const Item*> visible;
+    for (int k = 0; k < mesh_kind_count; ++k) {
+        visible.clear();
+        for (const Item& item : items_[std::size_t(k)]) {
+            if (sphere_visible(planes, item.centre, item.radius)) visible.push_back(&item);
+            else ++stats.meshes_culled;
+        }
+        const int count = upload(static_cast<MeshKind>(k), visible);
+        if (!count) continue;
+        // A flat plane is seen from below too (terrain edges, ramps).
+        if (static_cast<MeshKind>(k) == MeshKind::plane) glDisable(GL_CULL_FACE);
+        glBindVertexArray(kinds_[std::size_t(k)].vao);
+        glDrawElementsInstanced(GL_TRIANGLES, kinds_[std::size_t(k)].index_count, GL_UNSIGNED_SHORT, nullptr, count);
+        if (static_cast<MeshKind>(k) == MeshKind::plane) glEnable(GL_CULL_FACE);
+        ++stats.draw_calls;
+        stats.meshes_drawn += count;
+        stats.triangles += count * kinds_[std::size_t(k)].index_count / 3;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace platform::render::detail

@@ -1,0 +1,79 @@
+// Internal to the render module: the 3D part of a frame — for each camera a shadow map from the
+// directional light, then the lit meshes, one instanced draw per mesh kind.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/math/matrix.hpp"
+#include "platform/render/mesh_data.hpp"
+
+namespace platform {
+class Engine;
+}
+
+namespace platform::render {
+
+struct RenderStats;
+class Camera;
+
+namespace detail {
+
+class ScenePass {
+public:
+    ScenePass();
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    // Draws every enabled camera into the bound framebuffer of the given size.
+    void draw(Engine& engine, int width, int height, RenderStats& stats);
+
+    static constexpr int shadow_map_size = 1024;
+
+private:
+    // Per-instance data as the vertex shader reads it.
+    struct Instance {
+        float model[16];
+        float color[4];
+        float receive_shadows;
+    };
+    struct Item {
+        Instance instance;
+        Vec3 centre;
+        float radius;
+        bool casts;
+    };
+    struct KindBuffers {
+        GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+        GLsizei index_count = 0;
+    };
+
+    void gather(Engine& engine);
+    void draw_camera(Camera& camera, int width, int height, RenderStats& stats);
+    int upload(MeshKind kind, const std::vector<const Item*>& items);
+
+    std::array<KindBuffers, mesh_kind_count> kinds_{};
+    std::array<std::vector<Item>, mesh_kind_count> items_;
+    std::vector<Instance> staging_;
+    GLuint lit_program_ = 0, depth_program_ = 0;
+    GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
+    struct {
+        GLint view_projection, light_view_projection, to_light, light_color, ambient, shadow_strength, shadows,
+            shadow_map;
+    } lit_{};
+    GLint depth_light_view_projection_ = -1;
+
+    // The light this frame.
+    Vec3 light_direction_{0, -1, 0};
+    Color light_color_{1, 1, 1, 1};
+    Color ambient_{0.4f, 0.4f, 0.4f, 1};
+    bool shadows_ = false;
+    float shadow_strength_ = 1;
+    float shadow_distance_ = 60;
+};
+
+}  // namespace detail
+}  // namespace platform::render

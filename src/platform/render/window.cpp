@@ -1,0 +1,153 @@
+#include "platform/render/window.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "platform/input/keyboard.hpp"
+#include "platform/render/sdl_input.hpp"
+#include "platform/runtime/engine.hpp"
+#include "platform/services/log.hpp"
+
+namespace platform::render {
+
+bool display_available() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool offscreen = false;
+    bool fullscreen = false;
+    bool paused = false;  // focus lost or minimised, as last told to the engine
+
+    ~Impl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void set_paused(Engine& engine, bool on) {
+        if (paused == on) return;
+        paused = on;
+        // Keys held while the window loses focus never see their release.
+        if (on) input::Keyboard::of(engine).release_all();
+        engine.application_pause(on);
+    }
+};
+
+Window::Window(const WindowSettings& settings) : impl_(std::make_unique<Impl>()) {
+    impl_->offscreen = settings.offscreen;
+    // The offscreen driver renders through EGL on any machine, display or not. Mesa's EGL is
+    // pointed at the software rasteriser when there is no GPU to find.
+    if (settings.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::string why = SDL_GetError();
+        impl_.reset();
+        throw RenderError("the video system cannot start: " + why);
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable && !settings.offscreen) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen && !settings.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     settings.width, settings.height, flags);
+    if (!impl_->window) {
+        std::string why = SDL_GetError();
+        impl_.reset();
+        throw RenderError("no window could be opened: " + why);
+    }
+    impl_->fullscreen = settings.fullscreen && !settings.offscreen;
+    impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (!impl_->context) {
+        std::string why = SDL_GetError();
+        impl_.reset();
+        throw RenderError("no OpenGL 3.3 core context: " + why);
+    }
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    if (!settings.offscreen && SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
+        log::debug("vsync is not available: {}", SDL_GetError());
+    if (epoxy_gl_version() < 33) {
+        int version = epoxy_gl_version();
+        impl_.reset();
+        throw RenderError(fmt::format("OpenGL {}.{} is too old; 3.3 is needed", version / 10, version % 10));
+    }
+    log::info("Render: {} ({}), {} {}x{}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)), settings.offscreen ? "offscreen" : "window",
+              drawable_width(), drawable_height());
+}
+
+Window::~Window() = default;
+
+int Window::drawable_width() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return w;
+}
+
+int Window::drawable_height() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return h;
+}
+
+bool Window::offscreen() const { return impl_->offscreen; }
+bool Window::fullscreen() const { return impl_->fullscreen; }
+
+void Window::set_fullscreen(bool on) {
+    if (impl_->offscreen || on == impl_->fullscreen) return;
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) impl_->fullscreen = on;
+    else log::warning("Fullscreen cannot be switched: {}", SDL_GetError());
+}
+
+bool Window::pump_events(Engine& engine) {
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED: impl_->set_paused(engine, true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED: impl_->set_paused(engine, false); break;
+                    case SDL_WINDOWEVENT_CLOSE: open = false; break;
+                    default: break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: impl_->set_paused(engine, true); break;
+            case SDL_APP_DIDENTERFOREGROUND: impl_->set_paused(engine, false); break;
+            case SDL_KEYDOWN: {
+                const auto code = event.key.keysym.scancode;
+                const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+                if (!event.key.repeat && (code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN))) {
+                    set_fullscreen(!impl_->fullscreen);
+                    break;
+                }
+                detail::feed_keyboard(event, engine);
+                break;
+            }
+            case SDL_KEYUP: detail::feed_keyboard(event, engine); break;
+            default: detail::feed_pointer_and_pads(event, engine); break;
+        }
+    }
+    return open;
+}
+
+void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+
+}  // namespace platform::render

@@ -1,0 +1,105 @@
+// Camera projection helpers and the built-in meshes, checked without a GPU.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/math/helpers.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/mesh_data.hpp"
+#include "platform/runtime/engine.hpp"
+
+using namespace platform;
+using namespace platform::render;
+
+namespace {
+
+struct CameraMath : ::testing::Test {
+    Engine engine;
+    Camera* camera = nullptr;
+    void SetUp() override {
+        GameObject& o = engine.create_object("Camera");
+        o.set_tag("MainCamera");
+        o.transform().set_position({1, 2, -3});
+        o.transform().set_euler_angles({10, 20, 0});
+        camera = &o.add_component<Camera>();
+        camera->set_pixel_size({800, 600});
+    }
+};
+
+TEST_F(CameraMath, PointsAheadProjectAndCastBackAlongTheSameRay) {
+    const Vec3 points[] = {{1, 2, 10}, {4, 0, 5}, {-3, 5, 20}, {1.5f, 2.2f, -2}};
+    for (Vec3 p : points) {
+        SCOPED_TRACE(fmt::format("{}", p));
+        const Vec3 s = camera->world_to_screen_point(p);
+        EXPECT_NEAR(s.z, dot(p - camera->transform().position(), camera->transform().forward()), 1e-3f);
+        const Ray ray = camera->screen_point_to_ray({s.x, s.y});
+        EXPECT_NEAR(length(ray.direction), 1.0f, 1e-5f);
+        const Vec3 along = ray.point_at(distance(p, ray.origin));
+        EXPECT_NEAR(distance(along, p), 0.0f, 2e-3f);
+    }
+}
+
+TEST_F(CameraMath, TheViewCentreAndEdgesFollowFieldOfViewAndAspect) {
+    Transform& t = camera->transform();
+    t.set_position({0, 0, 0});
+    t.set_rotation(Quat::identity());
+    camera->field_of_view = 90;
+    // Straight ahead lands in the middle; 45° up at the top edge; right is +x on screen.
+    Vec3 s = camera->world_to_screen_point({0, 0, 5});
+    EXPECT_NEAR(s.x, 400, 1e-3f);
+    EXPECT_NEAR(s.y, 300, 1e-3f);
+    s = camera->world_to_screen_point({0, 5, 5});
+    EXPECT_NEAR(s.y, 600, 1e-2f);
+    s = camera->world_to_screen_point({5 * 800.0f / 600.0f, 0, 5});
+    EXPECT_NEAR(s.x, 800, 1e-2f);
+    EXPECT_LT(camera->world_to_screen_point({0, 0, -5}).z, 0) << "behind the camera";
+}
+
+TEST_F(CameraMath, MainIsTheEnabledCameraTaggedMainCamera) {
+    GameObject& other = engine.create_object("Other");
+    other.add_component<Camera>();
+    EXPECT_EQ(Camera::main(engine), camera);
+    camera->set_enabled(false);
+    EXPECT_EQ(Camera::main(engine), nullptr);
+    camera->set_enabled(true);
+    camera->game_object().set_active(false);
+    EXPECT_EQ(Camera::main(engine), nullptr);
+}
+
+TEST(MeshData, EveryKindIsClosedOrFlatWoundOutwardAndOfItsUnitSize) {
+    struct Case {
+        MeshKind kind;
+        Vec3 half_extent;
+    } cases[] = {{MeshKind::box, {0.5f, 0.5f, 0.5f}},     {MeshKind::sphere, {0.5f, 0.5f, 0.5f}},
+                 {MeshKind::capsule, {0.5f, 1, 0.5f}},    {MeshKind::cylinder, {0.5f, 1, 0.5f}},
+                 {MeshKind::plane, {5, 0, 5}},            {MeshKind::cone, {0.5f, 0.5f, 0.5f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        const MeshData& mesh = mesh_data(c.kind);
+        ASSERT_FALSE(mesh.indices.empty());
+        ASSERT_EQ(mesh.indices.size() % 3, 0u);
+        Vec3 extent{};
+        for (const MeshVertex& v : mesh.vertices) {
+            extent = {std::max(extent.x, std::abs(v.position.x)), std::max(extent.y, std::abs(v.position.y)),
+                      std::max(extent.z, std::abs(v.position.z))};
+            EXPECT_NEAR(length(v.normal), 1.0f, 1e-4f);
+        }
+        EXPECT_NEAR(extent.x, c.half_extent.x, 1e-4f);
+        EXPECT_NEAR(extent.y, c.half_extent.y, 1e-4f);
+        EXPECT_NEAR(extent.z, c.half_extent.z, 1e-4f);
+        // The shapes are convex around their origin (the plane faces up), so each triangle's
+        // winding normal points away from the origin and agrees with its vertex normals.
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const MeshVertex &a = mesh.vertices[mesh.indices[i]], &b = mesh.vertices[mesh.indices[i + 1]],
+                             &d = mesh.vertices[mesh.indices[i + 2]];
+            const Vec3 n = cross(b.position - a.position, d.position - a.position);
+            ASSERT_GT(length(n), 0) << "degenerate triangle " << i / 3;
+            const Vec3 centroid = (a.position + b.position + d.position) / 3;
+            if (c.kind == MeshKind::plane) EXPECT_GT(n.y, 0);
+            else EXPECT_GT(dot(n, centroid), 0) << "triangle " << i / 3;
+            EXPECT_GT(dot(n, a.normal + b.normal + d.normal), 0) << "triangle " << i / 3;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Lit meshes seen through a camera: lighting, shadows and where things land on screen.
+#include <cmath>
+
+#include "platform/math/helpers.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "render_fixture.hpp"
+
+using namespace platform;
+using namespace platform::render;
+using render_test::height;
+using render_test::width;
+
+namespace {
+
+struct SceneRenderTest : render_test::RenderFixture {
+    Camera& add_camera(Vec3 position, Vec3 look_at) {
+        GameObject& o = engine.create_object("Main Camera");
+        o.set_tag("MainCamera");
+        o.transform().set_position(position);
+        o.transform().look_at(look_at);
+        Camera& camera = o.add_component<Camera>();
+        camera.clear_color = {0, 0, 0, 1};
+        return camera;
+    }
+    Light& add_light(Vec3 euler, bool shadows) {
+        GameObject& o = engine.create_object("Sun");
+        o.transform().set_euler_angles(euler);
+        Light& light = o.add_component<Light>();
+        light.color = {1, 1, 1, 1};
+        light.shadows = shadows;
+        light.shadow_strength = 1;
+        return light;
+    }
+    MeshRenderer& add_mesh(MeshKind kind, Vec3 position, Vec3 euler = {}, Vec3 scale = {1, 1, 1}) {
+        GameObject& o = engine.create_object("Mesh");
+        o.transform().set_position(position);
+        o.transform().set_euler_angles(euler);
+        o.transform().set_local_scale(scale);
+        MeshRenderer& m = o.add_component<MeshRenderer>();
+        m.mesh = kind;
+        m.color = {0.8f, 0.8f, 0.8f, 1};
+        return m;
+    }
+    Pixel pixel_at(const Picture& picture, const Camera& camera, Vec3 world) {
+        const Vec3 s = camera.world_to_screen_point(world);
+        return picture.at(int(s.x), int(s.y));
+    }
+};
+
+TEST_F(SceneRenderTest, BoxSideFacingTheLightIsBrighterAndTheBoxSitsWhereTheCameraProjectsIt) {
+    Camera& camera = add_camera({0, 1.5f, -5}, {0, 0.5f, 0});
+    // The light travels along +x (heading 90) and a little down.
+    add_light({20, 90, 0}, true);
+    add_mesh(MeshKind::box, {0, 0.5f, 0}, {0, 45, 0});
+    engine.frame(1.0 / 60);
+    const Picture picture = draw();
+    ASSERT_EQ(picture.width, width);
+    ASSERT_EQ(picture.height, height);
+
+    // Rotated by 45°, the box shows two faces: the one facing -x takes the light, the one
+    // facing +x only gets ambient light.
+    const float d = 0.5f * std::sqrt(0.5f);
+    const Pixel lit = pixel_at(picture, camera, {-d, 0.5f, -d});
+    const Pixel dark = pixel_at(picture, camera, {d, 0.5f, -d});
+    EXPECT_GT(lit.brightness(), dark.brightness() + 0.15f);
+    EXPECT_GT(dark.brightness(), 0.05f) << "the shadowed side still gets ambient light";
+
+    // The silhouette spans from the left vertical edge to the right one as projected.
+    const float y = camera.world_to_screen_point({0, 0.5f, 0}).y;
+    int left = width, right = -1;
+    for (int x = 0; x < width; ++x)
+        if (picture.at(x, int(y)).brightness() > 0.02f) left = std::min(left, x), right = std::max(right, x);
+    const float edge = std::sqrt(0.5f);
+    EXPECT_NEAR(left, camera.world_to_screen_point({-edge, 0.5f, 0}).x, 2.0);
+    EXPECT_NEAR(right, camera.world_to_screen_point({edge, 0.5f, 0}).x, 2.0);
+    const Vec3 centre = camera.world_to_screen_point({0, 0.5f, 0});
+    EXPECT_TRUE(render_test::near_colour(picture.at(int(centre.x), int(centre.y + 60)), 0, 0, 0))
+        << "above the box is the clear colour";
+}
+
+TEST_F(SceneRenderTest, ShadowMapDarkensTheGroundUnderABoxOnlyWhenShadowsAreOn) {
+    for (bool shadows : {true, false}) {
+        SCOPED_TRACE(shadows ? "shadows on" : "shadows off");
+        for (const auto& root : engine.roots()) engine.destroy(*root);
+        engine.frame(1.0 / 60);
+        Camera& camera = add_camera({0, 6, -6}, {0, 0, 0});
+        add_light({90, 0, 0}, shadows);  // straight down
+        add_mesh(MeshKind::plane, {0, 0, 0});
+        add_mesh(MeshKind::box, {0, 1.5f, 0});
+        engine.frame(1.0 / 60);
+        const Picture picture = draw();
+        const float under = pixel_at(picture, camera, {0, 0, 0}).brightness();
+        const float open = pixel_at(picture, camera, {2.5f, 0, 0}).brightness();
+        if (shadows) EXPECT_LT(under, open * 0.7f);
+        else EXPECT_NEAR(under, open, 0.02f);
+    }
+}
+
+TEST_F(SceneRenderTest, EveryMeshKindDrawsAtItsPlaceAndKindsAreDrawnInOneCallEach) {
+    Camera& camera = add_camera({0, 0, -12}, {0, 0, 0});
+    add_light({30, 30, 0}, true);
+    const MeshKind kinds[] = {MeshKind::box, MeshKind::sphere, MeshKind::capsule, MeshKind::cylinder, MeshKind::cone};
+    for (int i = 0; i < 5; ++i) {
+        add_mesh(kinds[i], {float(i - 2) * 2.5f, 0, 0});
+        add_mesh(kinds[i], {float(i - 2) * 2.5f, 2.5f, 0});
+    }
+    add_mesh(MeshKind::box, {0, 0, -40});  // behind the camera: culled
+    engine.frame(1.0 / 60);
+    const Picture picture = draw();
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(pixel_at(picture, camera, {float(i - 2) * 2.5f, 0, -0.2f}).brightness(), 0.1f);
+    }
+    const RenderStats& stats = renderer->stats();
+    EXPECT_EQ(stats.meshes_drawn, 10);
+    EXPECT_EQ(stats.meshes_culled, 1);
+    // Five kinds: one shadow draw and one lit draw each (the scene has no UI).
+    EXPECT_EQ(stats.draw_calls, 10);
+}
+
+TEST_F(SceneRenderTest, WithoutAnEnabledCameraTheFrameIsBlack) {
+    Camera& camera = add_camera({0, 0, -5}, {0, 0, 0});
+    camera.clear_color = {1, 0, 0, 1};
+    add_mesh(MeshKind::sphere, {0, 0, 0});
+    camera.set_enabled(false);
+    engine.frame(1.0 / 60);
+    const Picture picture = draw();
+    EXPECT_TRUE(render_test::near_colour(picture.at(width / 2, height / 2), 0, 0, 0));
+    EXPECT_EQ(Camera::main(engine), nullptr);
+    camera.set_enabled(true);
+    EXPECT_EQ(Camera::main(engine), &camera);
+    EXPECT_TRUE(render_test::near_colour(draw().at(5, 5), 255, 0, 0));
+}
+
+}  // namespace
