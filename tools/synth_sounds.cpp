@@ -101,18 +101,20 @@ void write_wav(const std::filesystem::path& file, const Samples& s) {
 
 // ---- effects --------------------------------------------------------------------------------------
 
-// A shoe on packed ground: a soft low thump under a short scuff of dull noise.
+// A shoe on packed ground: a short scuff of gritty noise over a soft low thump. The scuff
+// carries the sound on small speakers; the thump gives it weight on bigger ones.
 Samples footstep(std::uint32_t seed, double thump_hz, double scuff_cutoff) {
     Samples s(frames(0.16));
     Noise noise(seed);
-    LowPass dull(scuff_cutoff), duller(scuff_cutoff * 0.6);
+    LowPass dull(scuff_cutoff), duller(scuff_cutoff), rumble(150);
     Glide thump{thump_hz, thump_hz * 0.6, 0.05};
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = time_of(i);
-        const double scuff = duller(dull(noise.next())) * strike(t, 0.003, 0.028);
-        // A second, quieter scuff as the heel rolls onto the toe.
-        const double roll = duller.y * 0.5 * strike(t - 0.045, 0.004, 0.02);
-        s[i] = 3.0 * scuff + roll + 0.8 * thump(t) * strike(t, 0.002, 0.03);
+        const double n = noise.next();
+        const double grit = duller(dull(n)) - rumble(n);  // a band of noise, without the lowest rumble
+        // The heel strikes, then the sole rolls onto the toe with a second, quieter scuff.
+        const double scuff = grit * (strike(t, 0.002, 0.025) + 0.45 * strike(t - 0.05, 0.004, 0.02));
+        s[i] = 2.2 * scuff + 0.3 * thump(t) * strike(t, 0.002, 0.03);
     }
     finish(s, 0.7);
     return s;
@@ -122,13 +124,13 @@ Samples footstep(std::uint32_t seed, double thump_hz, double scuff_cutoff) {
 Samples landing() {
     Samples s(frames(0.42));
     Noise noise(91);
-    LowPass grit(1600), body(400);
+    LowPass grit(2800), body(500);
     Glide thump{110, 42, 0.12};
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = time_of(i);
         const double n = noise.next();
-        s[i] = 1.2 * thump(t) * strike(t, 0.003, 0.09) + 2.5 * body(n) * strike(t, 0.002, 0.06) +
-               1.2 * grit(n) * strike(t, 0.004, 0.035) + 0.9 * grit.y * strike(t - 0.11, 0.005, 0.03);
+        s[i] = 0.6 * thump(t) * strike(t, 0.003, 0.09) + 2.0 * body(n) * strike(t, 0.002, 0.06) +
+               1.4 * grit(n) * strike(t, 0.004, 0.04) + 0.9 * grit.y * strike(t - 0.11, 0.005, 0.03);
     }
     finish(s, 0.85);
     return s;
@@ -233,7 +235,7 @@ Samples slide() {
 
 // ---- loops ----------------------------------------------------------------------------------------
 
-// One second of a diesel idle: a 40 Hz firing note rich in harmonics, pulsing, with a rumble.
+// One second of a diesel idle: a 50 Hz firing note rich in harmonics, pulsing, with a rumble.
 // Every component repeats a whole number of times per second, so the clip loops seamlessly.
 Samples engine_loop() {
     Samples s(frames(1.0));
@@ -243,11 +245,15 @@ Samples engine_loop() {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = time_of(i);
         double hum = 0;
-        for (int h = 1; h <= 10; ++h) hum += std::sin(2 * pi * 40 * h * t + h * 0.7) / std::pow(h, 1.1);
-        const double pulse = 0.75 + 0.25 * std::sin(2 * pi * 20 * t);
+        // The exhaust resonates around the seventh harmonic, which keeps the hum audible on
+        // small speakers that reproduce nothing at 50 Hz.
+        for (int h = 1; h <= 16; ++h)
+            hum += std::sin(2 * pi * 50 * h * t + h * 0.7) * (1 + 1.5 * std::exp(-std::pow((h - 7) / 3.0, 2))) /
+                   std::pow(h, 0.6);
+        const double pulse = 0.75 + 0.25 * std::sin(2 * pi * 25 * t);
         double rumble = 0;
-        for (int k = 0; k < 24; ++k) rumble += std::sin(2 * pi * (90 + 13 * k) * t + rumble_phase[k]);
-        s[i] = hum * pulse + 0.06 * rumble;
+        for (int k = 0; k < 24; ++k) rumble += std::sin(2 * pi * (150 + 23 * k) * t + rumble_phase[k]);
+        s[i] = hum * pulse + 0.08 * rumble;
     }
     finish(s, 0.7, false);
     return s;
@@ -305,9 +311,9 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     const std::vector<std::pair<const char*, std::function<Samples()>>> clips = {
-        {"footstep1.wav", [] { return footstep(101, 95, 1200); }},
-        {"footstep2.wav", [] { return footstep(202, 85, 1000); }},
-        {"footstep3.wav", [] { return footstep(303, 105, 1400); }},
+        {"footstep1.wav", [] { return footstep(101, 95, 2200); }},
+        {"footstep2.wav", [] { return footstep(202, 85, 1800); }},
+        {"footstep3.wav", [] { return footstep(303, 105, 2600); }},
         {"land.wav", landing},
         {"punch.wav", punch},
         {"hit.wav", hit},
