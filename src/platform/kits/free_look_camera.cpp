@@ -50,6 +50,9 @@ void FreeLookCamera::late_update() {
     placed->transform().set_position_and_rotation(position, rotation);
 }
 
+// Defined here so that any code using the type links this file, and its registration with it.
+FreeLookCamera::~FreeLookCamera() = default;
+
 }  // namespace platform::kits
 
 using platform::kits::FreeLookCamera;

@@ -16,6 +16,7 @@ namespace platform::kits {
 
 class FreeLookCamera : public Component {
 public:
+    ~FreeLookCamera() override;
     Ref<GameObject> follow;  // the target orbited
     Ref<GameObject> camera;  // the object placed; this rig's own object when empty
     float distance = 6;      // from the look point

@@ -75,6 +75,12 @@ void HudNavigationElement::on_disable() {
         m->set_active(false);
 }
 
+// Defined here so that any code using the type links this file, and its registration with it.
+HudNavigation::~HudNavigation() = default;
+
+// Defined here so that any code using the type links this file, and its registration with it.
+HudNavigationElement::~HudNavigationElement() = default;
+
 }  // namespace platform::kits
 
 using platform::kits::HudNavigation;

@@ -16,6 +16,7 @@ class HudNavigationElement;
 
 class HudNavigation : public Component {
 public:
+    ~HudNavigation() override;
     Ref<GameObject> player_transform;  // the player's object
     Ref<GameObject> player_camera;     // the camera object that views the player
     CameraLens camera_lens;
@@ -33,6 +34,7 @@ public:
 
 class HudNavigationElement : public Component {
 public:
+    ~HudNavigationElement() override;
     Ref<GameObject> marker;  // optional; moved (if it has a RectTransform) and shown with the marker
     Vec3 world_offset{0, 0, 0};  // the marked point, from the object's origin
     bool show_off_screen = true;  // pin to the screen edge when out of view

@@ -57,6 +57,9 @@ Sequence UIFader::fade(float from, float to, double start, double duration, bool
     if (deactivate_when_done) game_object().set_active(false);
 }
 
+// Defined here so that any code using the type links this file, and its registration with it.
+UIFader::~UIFader() = default;
+
 }  // namespace platform::kits
 
 using platform::kits::UIFader;

@@ -11,6 +11,7 @@ namespace platform::kits {
 
 class UIFader : public Component {
 public:
+    ~UIFader() override;
     Ref<ui::Image> image;  // the image faded; the Image on this object when empty
     float fade_in_duration = 1;  // used by the bound method FadeIn
     float fade_in_delay = 0;

@@ -10,6 +10,9 @@ void Button::click() {
     if (can_click()) invoke_all(on_click, *this);
 }
 
+// Defined here so that any code using the type links this file, and its registration with it.
+Button::~Button() = default;
+
 }  // namespace platform::ui
 
 using platform::ui::Button;

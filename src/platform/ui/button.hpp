@@ -12,6 +12,7 @@ namespace platform::ui {
 
 class Button : public Component, public Clickable {
 public:
+    ~Button() override;
     bool interactable = true;
     std::vector<MethodBinding> on_click;
 

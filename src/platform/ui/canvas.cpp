@@ -41,6 +41,9 @@ const bool scale_modes = [] {
 }();
 }  // namespace
 
+// Defined here so that any code using the type links this file, and its registration with it.
+Canvas::~Canvas() = default;
+
 }  // namespace platform::ui
 
 using platform::ui::Canvas;

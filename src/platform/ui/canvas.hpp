@@ -12,6 +12,7 @@ enum class CanvasScaleMode { constant_pixel_size, scale_with_screen_size };
 
 class Canvas : public Component {
 public:
+    ~Canvas() override;
     CanvasScaleMode scale_mode = CanvasScaleMode::scale_with_screen_size;
     Vec2 reference_resolution{1920, 1080};
     // With screen-size scaling: 0 follows the width, 1 the height, between them a blend taken in

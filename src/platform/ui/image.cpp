@@ -21,6 +21,9 @@ const bool fill_methods = [] {
 }();
 }  // namespace
 
+// Defined here so that any code using the type links this file, and its registration with it.
+Image::~Image() = default;
+
 }  // namespace platform::ui
 
 using platform::ui::Image;

@@ -10,6 +10,7 @@ enum class FillMethod { none, horizontal, vertical, radial };
 
 class Image : public Graphic {
 public:
+    ~Image() override;
     FillMethod fill_method = FillMethod::none;
     // Where the fill starts: for horizontal 0 = left, 1 = right; for vertical 0 = bottom,
     // 1 = top; for radial 0 = bottom, 1 = right, 2 = top, 3 = left.

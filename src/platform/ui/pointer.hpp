@@ -7,7 +7,7 @@
 namespace platform::ui {
 
 struct PointerEvent {
-    int pointer_id = 0;        // mouse: 0; touches: the finger's identifier
+    int pointer_id = 0;        // the window feeds -1 for the mouse and finger numbers for touches
     Vec2 position;             // where the pointer is now
     Vec2 delta;                // movement since the previous event of this pointer
     Vec2 press_position;       // where it went down

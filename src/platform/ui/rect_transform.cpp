@@ -71,6 +71,9 @@ void RectTransform::set_screen_position(Vec2 screen) {
     anchored_position += parent.to_local(screen) - parent.to_local(own.origin);
 }
 
+// Defined here so that any code using the type links this file, and its registration with it.
+RectTransform::~RectTransform() = default;
+
 }  // namespace platform::ui
 
 using platform::ui::RectTransform;

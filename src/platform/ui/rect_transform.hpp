@@ -43,6 +43,7 @@ RectPlacement placement_of(const GameObject& object);
 
 class RectTransform : public Component {
 public:
+    ~RectTransform() override;
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -148,6 +148,9 @@ FieldInfo slider_property(std::string name, F (Slider::*get)() const, void (Slid
 }
 }  // namespace
 
+// Defined here so that any code using the type links this file, and its registration with it.
+Slider::~Slider() = default;
+
 }  // namespace platform::ui
 
 using platform::ui::Slider;

@@ -16,6 +16,7 @@ enum class SliderDirection { left_to_right, right_to_left, bottom_to_top, top_to
 
 class Slider : public Component, public PointerHandler {
 public:
+    ~Slider() override;
     bool interactable = true;
     SliderDirection direction = SliderDirection::left_to_right;
     // Stretched from the start of the track to the value (anchors set from the value).

@@ -17,6 +17,9 @@ const bool alignments = [] {
     return true;
 }();
 }  // namespace
+// Defined here so that any code using the type links this file, and its registration with it.
+Text::~Text() = default;
+
 }  // namespace platform::ui
 
 using platform::ui::Text;

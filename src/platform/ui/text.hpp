@@ -16,6 +16,7 @@ enum class TextAlignment {
 class Text : public Graphic {
 public:
     Text() { raycast_target = false; }  // labels let presses through unless marked
+    ~Text() override;
 
     std::string text;
     int font_size = 14;
