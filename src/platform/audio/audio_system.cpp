@@ -21,6 +21,7 @@ namespace {
 
 std::mutex defaults_mutex;
 AudioSettings default_settings;
+
 // The world is left-handed (z forward); OpenAL is right-handed. Mirroring z keeps left and right.
 void to_al(Vec3 v, ALfloat out[3]) {
     out[0] = v.x;
