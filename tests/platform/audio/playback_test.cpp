@@ -212,6 +212,22 @@ TEST_F(Playback, A3DSoundToTheRightIsLouderOnTheRight) {
     EXPECT_NEAR(rms(channel(flat, 1, fade_frames)) / rms(channel(flat, 0, fade_frames)), 1.0, 0.02);
 }
 
+TEST_F(Playback, StereoClipsPlayUnpositionedWithTheirOwnChannels) {
+    // Left channel a tone, right channel silent.
+    std::vector<std::int16_t> samples;
+    for (int i = 0; i < 22050; ++i) {
+        samples.push_back(std::int16_t(8000 * std::sin(2 * M_PI * 441 * i / 22050.0)));
+        samples.push_back(0);
+    }
+    AudioSource& s = source_with(std::make_shared<AudioClip>(std::move(samples), 2, 22050));
+    s.transform().set_position({3, 0, 0});
+    s.set_spatial_blend(1);
+    s.play();
+    const auto out = capture(0.25);
+    EXPECT_GT(rms(channel(out, 0, fade_frames)), 0.05);
+    EXPECT_LT(rms(channel(out, 1, fade_frames)), 1e-4);
+}
+
 TEST_F(Playback, DistanceFallsOffInverselyBetweenMinAndMaxDistance) {
     AudioSource& s = source_with(sine_clip(441, 1.0));
     s.set_spatial_blend(1);
