@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/math/helpers.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -33,10 +34,17 @@ void HudNavigation::update_element(HudNavigationElement& element) const {
     const Vec3 point = element.transform().position() + element.world_offset;
     if (GameObject* player = player_transform.get()) element.distance_ = distance(player->transform().position(), point);
 
+    // A rendering camera on the object has the final say over the lens.
+    CameraLens lens = camera_lens;
+    if (const auto* rendering = camera->get_component<render::Camera>()) {
+        lens.field_of_view = rendering->field_of_view;
+        lens.near_clip = rendering->near_clip_plane;
+        lens.far_clip = rendering->far_clip_plane;
+    }
     const Vec3 view = world_to_view(camera->transform(), point);
     const Vec2 half = ui::Screen::size() * 0.5f;
-    const Vec2 offset = view_to_screen_offset(camera_lens, view);
-    const bool in_front = view.z > camera_lens.near_clip;
+    const Vec2 offset = view_to_screen_offset(lens, view);
+    const bool in_front = view.z > lens.near_clip;
     element.on_screen_ = in_front && std::abs(offset.x) <= half.x && std::abs(offset.y) <= half.y;
 
     if (element.on_screen_) {

@@ -19,7 +19,7 @@ public:
     ~HudNavigation() override;
     Ref<GameObject> player_transform;  // the player's object
     Ref<GameObject> player_camera;     // the camera object that views the player
-    CameraLens camera_lens;
+    CameraLens camera_lens;            // used unless that object has a rendering camera
     float edge_padding = 50;  // pixels kept between an edge marker and the screen edge
 
     void set_player_transform(Transform* player);

@@ -4,6 +4,7 @@
 
 #include "platform/kits/hud_navigation.hpp"
 #include "platform/math/helpers.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -86,6 +87,15 @@ TEST_F(Markers, TheCamerasOwnTurnCounts) {
     look_at_target_from({10, 0, 0});
     EXPECT_TRUE(element.is_on_screen());
     EXPECT_TRUE(near(element.screen_position(), {960, 540}));
+}
+
+TEST_F(Markers, ARenderingCameraOnTheObjectSetsTheLens) {
+    camera.add_component<render::Camera>().field_of_view = 90;  // a slope of 1 reaches the top edge
+    look_at_target_from({0, 5, 10});
+    EXPECT_TRUE(near(element.screen_position(), {960, 540 + 0.5f * 540}));
+    hud.camera_lens.field_of_view = 10;  // the component still wins
+    engine.frame(frame_time);
+    EXPECT_TRUE(element.is_on_screen());
 }
 
 TEST_F(Markers, AMarkerImageIsMovedThereAndShownOnlyWithIt) {
