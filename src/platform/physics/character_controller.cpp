@@ -23,6 +23,7 @@ constexpr int max_slides = 4;
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* self = nullptr;
+    const Transform* carrier = nullptr;
     std::uint32_t mask = all_layers;
     btVector3 direction;
     btVector3 normal;
@@ -31,9 +32,12 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == self || !body_of(object)) return false;
+        const Body* body = body_of(object);
+        if (object == self || !body) return false;
         if (object->getUserIndex() & bit_trigger) return false;
-        return (std::uint32_t(proxy->m_collisionFilterGroup) & mask) != 0;
+        if (!(std::uint32_t(proxy->m_collisionFilterGroup) & mask)) return false;
+        // What the mover carries (colliders below it) moves with it and never blocks it.
+        return !body->object->transform().is_child_of(*carrier);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
         const btVector3 n = normal_in_world ? r.m_hitNormalLocal
@@ -68,6 +72,7 @@ struct Sweeper {
         if (length_squared(d) < 1e-12f) return {};
         SweepCallback cb;
         cb.self = self;
+        cb.carrier = &body_of(self)->object->transform();
         cb.mask = mask;
         cb.direction = to_bt(d).normalized();
         state.world.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), to_bt(from)),

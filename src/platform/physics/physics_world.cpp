@@ -52,6 +52,13 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     if (!(bits_a & moving) && !(bits_b & moving)) return false;
     if ((bits_a & bit_character) && !(bits_b & (bit_rigidbody | bit_trigger))) return false;
     if ((bits_b & bit_character) && !(bits_a & (bit_rigidbody | bit_trigger))) return false;
+    // A collider without a body of its own below a moving object is carried by it (a hand's
+    // hit box, a carried prop); it never touches the object carrying it.
+    if (!(bits_a & moving) || !(bits_b & moving)) {
+        const Body* fixed = body_of(static_cast<btCollisionObject*>((bits_a & moving ? b : a)->m_clientObject));
+        const Body* carrier = body_of(static_cast<btCollisionObject*>((bits_a & moving ? a : b)->m_clientObject));
+        if (fixed && carrier && fixed->object->transform().is_child_of(carrier->object->transform())) return false;
+    }
     return true;
 }
 

@@ -108,5 +108,15 @@ TEST_F(Mover, TinyMovesAreIgnored) {
     EXPECT_EQ(mover->velocity(), Vec3{});
 }
 
+TEST_F(Mover, IsNotBlockedByWhatItCarries) {
+    floor();
+    place({0, 0, 0});
+    GameObject& prop = engine.create_object("prop", walker);
+    prop.transform().set_local_position({0, 1, 0.7f});
+    prop.add_component<BoxCollider>().set_size({0.5f, 0.5f, 0.5f});
+    walk({0, 0, 1}, 40);
+    EXPECT_GT(feet().z, 1.9f);
+}
+
 }  // namespace
 }  // namespace test

@@ -113,5 +113,16 @@ TEST_F(Contacts, LayersThatDoNotCollidePassThrough) {
     EXPECT_TRUE(world().layers_collide(9, 9));
 }
 
+TEST_F(Contacts, CollidersCarriedBelowABodyDoNotPushIt) {
+    GameObject& crate = box("crate", {0, 0, 0}, {1, 1, 1}, true);
+    crate.get_component<Rigidbody>()->set_use_gravity(false);
+    GameObject& hitbox = engine.create_object("hitbox", &crate);
+    hitbox.add_component<BoxCollider>().set_size({1.5f, 1.5f, 1.5f});
+    auto& log = crate.add_component<ContactLog>();
+    steps(20);
+    expect_near(crate.transform().position(), {0, 0, 0}, 1e-5f);
+    EXPECT_TRUE(log.collisions.empty());
+}
+
 }  // namespace
 }  // namespace test
