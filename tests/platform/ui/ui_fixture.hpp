@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/assets.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -21,6 +22,11 @@ namespace ui_test {
 
 constexpr double frame_time = 1.0 / 60.0;
 
+// An asset kind for bindings that pass assets: the file's first line.
+struct ProbeClip : platform::Asset {
+    std::string line;
+};
+
 // Methods a UI binding can call; registered as "UiProbe".
 class Probe : public platform::Component {
 public:
@@ -31,6 +37,7 @@ public:
     void TakeText(std::string v) { calls.push_back("text " + v); }
     void TakeBool(bool v) { calls.push_back(v ? "bool true" : "bool false"); }
     void TakeLabel(platform::ui::Text* label) { calls.push_back("label " + (label ? label->text : "none")); }
+    void TakeClip(std::shared_ptr<const ProbeClip> clip) { calls.push_back("clip " + (clip ? clip->line : "none")); }
     void Boom() { throw std::runtime_error("boom"); }
 };
 

@@ -72,4 +72,23 @@ TEST_F(UiSceneFile, ButtonsAndSlidersLoadWithTheirBindings) {
     EXPECT_THAT(probe->calls, ElementsAre("int 3", "float 120"));
 }
 
+TEST_F(UiSceneFile, AnAssetArgumentLoadsAsTheKindTheMethodTakes) {
+    std::filesystem::create_directories(root / "audio");
+    write("audio/click.clip", "click sound\n");
+    write("scenes/Menu.json", R"({"objects": [
+      {"name": "Menu", "components": [{"type": "UiProbe"}]},
+      {"name": "Sound", "components": [
+         {"type": "Button", "on_click": [
+            {"target": {"ref": "Menu"}, "component": "UiProbe", "method": "TakeClip",
+             "argument": "Asset", "asset_path": "audio/click.clip"},
+            {"target": {"ref": "Menu"}, "component": "UiProbe", "method": "TakeClip",
+             "argument": "Asset", "asset_path": "audio/missing.clip"},
+            {"target": {"ref": "Menu"}, "component": "UiProbe", "method": "Ping"}]}]}
+    ]})");
+    ASSERT_TRUE(engine.scenes().load_now("Menu"));
+    engine.find("Sound")->get_component<Button>()->click();
+    // The missing file is reported by the guard; the other calls go through.
+    EXPECT_THAT(engine.find("Menu")->get_component<ui_test::Probe>()->calls, ElementsAre("clip click sound", "Ping"));
+}
+
 }  // namespace
