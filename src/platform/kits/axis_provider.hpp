@@ -6,6 +6,9 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/runtime/component.hpp"
+#include "platform/runtime/object.hpp"
+
 namespace platform::kits {
 
 class AxisProvider {
@@ -17,22 +20,44 @@ public:
     static float engine_axis(std::string_view axis) { return call(engine_, axis); }
 
     // Replaces what readers get; an empty function goes back to the engine's axes.
-    static void set(Function provider) { override_ = std::move(provider); }
-    static bool is_replaced() { return static_cast<bool>(override_); }
+    static void set(Function provider) {
+        override_ = std::move(provider);
+        owned_ = false;
+        owner_.reset();
+    }
+    // The same on behalf of a component: the replacement goes away with that component, so a
+    // provider that calls into it never outlives it.
+    static void set_for(Component& owner, Function provider) {
+        set(std::move(provider));
+        owned_ = static_cast<bool>(override_);
+        owner_ = Ref<Component>(&owner);
+    }
+    static bool is_replaced() {
+        drop_if_orphaned();
+        return static_cast<bool>(override_);
+    }
     // Drops both the replacement and the engine's axes.
     static void reset() {
-        override_ = nullptr;
+        set(nullptr);
         engine_ = nullptr;
     }
 
     // The value readers use: the replacement's if one is installed. Never NaN or infinite.
-    static float get_axis(std::string_view axis) { return override_ ? call(override_, axis) : engine_axis(axis); }
+    static float get_axis(std::string_view axis) {
+        drop_if_orphaned();
+        return override_ ? call(override_, axis) : engine_axis(axis);
+    }
 
 private:
     static float call(const Function& f, std::string_view axis);
+    static void drop_if_orphaned() {
+        if (owned_ && !owner_) set(nullptr);
+    }
 
     static inline Function engine_;
     static inline Function override_;
+    static inline bool owned_ = false;
+    static inline Ref<Component> owner_;
 };
 
 }  // namespace platform::kits

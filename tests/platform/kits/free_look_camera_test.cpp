@@ -86,6 +86,18 @@ TEST_F(Rig, LookAxesComeFromTheReplaceableProvider) {
     EXPECT_NEAR(rig.x_axis_value(), -110, 0.01f);
 }
 
+TEST_F(Rig, AProviderInstalledForAComponentGoesAwayWithIt) {
+    GameObject& feeder = engine.create_object("Feeder");
+    auto& owner = feeder.add_component<FreeLookCamera>();  // any component will do
+    AxisProvider::set_engine_axes([](std::string_view) { return 0.25f; });
+    AxisProvider::set_for(owner, [](std::string_view) { return 1.0f; });
+    EXPECT_EQ(AxisProvider::get_axis("Mouse X"), 1.0f);
+    engine.destroy(feeder);
+    engine.frame(frame_time);
+    EXPECT_FALSE(AxisProvider::is_replaced());
+    EXPECT_EQ(AxisProvider::get_axis("Mouse X"), 0.25f);
+}
+
 TEST_F(Rig, ProviderFaultsReadAsRest) {
     AxisProvider::set([](std::string_view) { return std::nanf(""); });
     rig.set_x_axis_value(45);
