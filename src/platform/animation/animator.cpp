@@ -288,6 +288,10 @@ void Animator::on_disable() {
     if (!game_object().active_in_hierarchy()) reset_on_enable_ = true;
 }
 
+// The loader is registered beside the component that names controllers in scene data, so that
+// it is part of every program that can use one.
+static const AssetLoaderRegistration<AnimatorController> controller_loader(&AnimatorController::load);
+
 AXESTORM_REGISTER_TYPE_NAMED(Animator, "Animator") {
     type.field("controller", &Animator::controller)
         .field("speed", &Animator::speed)

@@ -111,8 +111,8 @@ private:
     struct LayerRun {
         Playback current;
         Playback next;  // state >= 0 while blending into it
-        float blend_elapsed = 0;
-        float blend_duration = 0;
+        double blend_elapsed = 0;
+        double blend_duration = 0;
         float weight = 1;
         bool started = false;
         bool pending = false;  // a play or cross-fade waits for the next update

@@ -101,6 +101,8 @@ public:
 
     // Reads the JSON text of a controller; throws AssetError naming `source` and the fault.
     static std::shared_ptr<AnimatorController> parse(const std::string& json_text, const std::string& source);
+    // Reads a controller file (the asset loader).
+    static std::shared_ptr<AnimatorController> load(const std::filesystem::path& file);
 };
 
 }  // namespace platform::animation

@@ -90,7 +90,7 @@ Animator::Playback Animator::entered(int state, float normalized) const {
 
 float Animator::blend_fraction(const LayerRun& run) const {
     if (run.next.state < 0) return 0;
-    return run.blend_duration > 0 ? clamp01(run.blend_elapsed / run.blend_duration) : 1.0f;
+    return run.blend_duration > 0 ? clamp01(float(run.blend_elapsed / run.blend_duration)) : 1.0f;
 }
 
 bool Animator::update_layer(int layer, float dt) {
@@ -424,7 +424,9 @@ void Animator::gather_events(int layer, const Playback& playback, float weight) 
 
 void Animator::dispatch_events() {
     if (events_.empty()) return;
+    // A handler registered before the event record names it by its C++ name.
     static const std::string event_kind = FieldCodec<AnimationEvent>::kind();
+    static const std::string event_cpp_kind = "record " + demangled_name(typeid(AnimationEvent));
     Ref<Animator> self(this);
     std::shared_ptr<const AnimatorController> keep = bound_;  // the events point into it
     std::vector<PendingEvent> events;
@@ -450,7 +452,8 @@ void Animator::dispatch_events() {
             received = true;
             Value argument;
             if (method->arity == 1) {
-                if (method->parameter == event_kind || method->parameter == "any value") argument = FieldCodec<AnimationEvent>::to_value(event);
+                if (method->parameter == event_kind || method->parameter == event_cpp_kind ||
+                    method->parameter == "any value") argument = FieldCodec<AnimationEvent>::to_value(event);
                 else if (method->parameter == "float") argument = double(event.float_parameter);
                 else if (method->parameter == "int") argument = std::int64_t(event.int_parameter);
                 else if (method->parameter == "text") argument = event.string_parameter;
@@ -462,6 +465,17 @@ void Animator::dispatch_events() {
             warn_once(name_hash("event:" + event.function_name),
                       fmt::format("animation event '{}' of clip '{}' has no receiver", event.function_name, event.clip_name));
     }
+}
+
+// Registered here, beside the code that sends it, so that every program using animators has it.
+AXESTORM_REGISTER_TYPE_NAMED(AnimationEvent, "AnimationEvent") {
+    type.field("clip_weight", &AnimationEvent::clip_weight)
+        .field("float_parameter", &AnimationEvent::float_parameter)
+        .field("int_parameter", &AnimationEvent::int_parameter)
+        .field("string_parameter", &AnimationEvent::string_parameter)
+        .field("function_name", &AnimationEvent::function_name)
+        .field("clip_name", &AnimationEvent::clip_name)
+        .field("time", &AnimationEvent::time);
 }
 
 }  // namespace platform::animation

@@ -446,17 +446,15 @@ private:
     AnimatorController* c_ = nullptr;
 };
 
-std::shared_ptr<AnimatorController> load_controller(const std::filesystem::path& file) {
+}  // namespace
+
+std::shared_ptr<AnimatorController> AnimatorController::load(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw AssetError(file.string() + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
-    return AnimatorController::parse(text.str(), file.string());
+    return parse(text.str(), file.string());
 }
-
-const AssetLoaderRegistration<AnimatorController> registration(load_controller);
-
-}  // namespace
 
 std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string& json_text, const std::string& source) {
     json root;

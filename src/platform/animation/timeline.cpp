@@ -72,7 +72,8 @@ GameObject* Timeline::resolve(const Ref<GameObject>& target, const std::string& 
     return nullptr;
 }
 
-void Timeline::apply(float at) {
+void Timeline::apply(double at_time) {
+    float at = float(at_time);
     for (const TimelineTrack& track : tracks) {
         GameObject* object = resolve(track.target, track.path, "track object");
         if (!object) continue;
@@ -92,10 +93,10 @@ void Timeline::apply(float at) {
 void Timeline::advance(float dt) {
     if (!playing_) return;
     Ref<Timeline> self(this);
-    float from = time_;
+    double from = time_;
     bool inclusive = fresh_;
     fresh_ = false;
-    time_ = std::min(time_ + std::max(0.0f, dt), std::max(0.0f, length));
+    time_ = std::min(time_ + std::max(0.0f, dt), double(std::max(0.0f, length)));
     apply(time_);
 
     // Activations passed in this step, in time order.

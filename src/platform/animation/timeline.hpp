@@ -59,7 +59,7 @@ public:
     Ref<GameObject> end_object;
     std::string end_path;  // below the timeline's object, when no end object is set
 
-    float time() const { return time_; }
+    float time() const { return float(time_); }
     bool is_playing() const { return playing_; }
     bool finished() const { return finished_; }
     // Restarts from 0 (also what enabling does).
@@ -74,9 +74,9 @@ public:
 
 private:
     GameObject* resolve(const Ref<GameObject>& target, const std::string& path, const char* what);
-    void apply(float at);
+    void apply(double at);
 
-    float time_ = 0;
+    double time_ = 0;  // double, so long runs of small steps land on their keys
     bool playing_ = false;
     bool finished_ = false;
     bool fresh_ = true;  // the first step includes time 0
