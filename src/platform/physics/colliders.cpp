@@ -48,6 +48,8 @@ void Collider::shape_changed() {
 namespace physics {
 
 namespace {
+// Shapes never shrink below this, so bad sizes in scene data give a tiny shape, not a broken one.
+constexpr float min_extent = 0.001f;
 float largest(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 Vec3 absolute(Vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
 }  // namespace
@@ -58,8 +60,13 @@ void BoxCollider::set_size(Vec3 size) {
 }
 
 void BoxCollider::build_shape(detail::ShapeBuilder& out, Vec3 s) const {
-    const Vec3 half = absolute(scale(size_, s)) * 0.5f;
-    out.shape = std::make_unique<btBoxShape>(detail::to_bt(half));
+    Vec3 half = absolute(scale(size_, s)) * 0.5f;
+    half = {std::max(half.x, min_extent), std::max(half.y, min_extent), std::max(half.z, min_extent)};
+    auto box = std::make_unique<btBoxShape>(detail::to_bt(half));
+    // Bullet rounds boxes by a margin kept inside them; thin boxes need a thinner one.
+    const float thinnest = std::min(half.x, std::min(half.y, half.z));
+    if (thinnest < box->getMargin()) box->setMargin(thinnest);
+    out.shape = std::move(box);
 }
 
 void SphereCollider::set_radius(float radius) {
@@ -68,7 +75,8 @@ void SphereCollider::set_radius(float radius) {
 }
 
 void SphereCollider::build_shape(detail::ShapeBuilder& out, Vec3 s) const {
-    out.shape = std::make_unique<btSphereShape>(std::abs(radius_) * std::max(largest(s.x, s.y), std::abs(s.z)));
+    out.shape = std::make_unique<btSphereShape>(
+        std::max(min_extent, std::abs(radius_) * std::max(largest(s.x, s.y), std::abs(s.z))));
 }
 
 void CapsuleCollider::set_radius(float radius) {
@@ -85,7 +93,7 @@ void CapsuleCollider::set_direction(int axis) {
 }
 
 void CapsuleCollider::build_shape(detail::ShapeBuilder& out, Vec3 s) const {
-    float radius = std::abs(radius_);
+    float radius = std::max(min_extent, std::abs(radius_));
     float height = std::abs(height_);
     switch (direction_) {
         case 0:

@@ -157,8 +157,21 @@ btTransform object_pose(const Body& body) {
     return btTransform(to_bt(t.rotation()), to_bt(t.position()));
 }
 
+bool finite(const btTransform& pose) {
+    const btVector3& p = pose.getOrigin();
+    const btQuaternion q = pose.getRotation();
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()) && std::isfinite(q.x()) &&
+           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
 void place_body(WorldState& state, Body& body) {
     const btTransform pose = object_pose(body);
+    body.revision = body.object->transform().revision();
+    if (!finite(pose)) {
+        // Bullet's trees do not survive NaN bounds; the body stays where it was.
+        log::error("'{}' has a position or rotation that is not a number; its body is not moved", body.object->path());
+        return;
+    }
     body.bt->setWorldTransform(pose);
     body.bt->setInterpolationWorldTransform(pose);
     if (body.kind == BodyKind::dynamic) body.bt->activate(true);
@@ -166,7 +179,6 @@ void place_body(WorldState& state, Body& body) {
         if (body.kind == BodyKind::static_collider) wake_touching(state, body);
         state.world.updateSingleAabb(body.bt.get());
     }
-    body.revision = body.object->transform().revision();
 }
 
 void build_shapes(Body& body, btCollisionShape*& shape) {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "physics_fixture.hpp"
 
 namespace test {
@@ -122,6 +124,30 @@ TEST_F(Contacts, CollidersCarriedBelowABodyDoNotPushIt) {
     steps(20);
     expect_near(crate.transform().position(), {0, 0, 0}, 1e-5f);
     EXPECT_TRUE(log.collisions.empty());
+}
+
+TEST_F(Contacts, KinematicBodyMovedByCodeHitsAStaticCollider) {
+    // A thrown weapon flown by code striking a building.
+    GameObject& building = box("building", {0, 0, 5}, {2, 2, 2});
+    auto& building_log = building.add_component<ContactLog>();
+    GameObject& axe = box("axe", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    axe.get_component<Rigidbody>()->set_is_kinematic(true);
+    for (int i = 0; i < 30; ++i) {
+        axe.transform().translate({0, 0, 0.2f}, Space::world);
+        steps(1);
+    }
+    EXPECT_EQ(building_log.collisions, std::vector<std::string>{"axe"});
+    EXPECT_EQ(building_log.last.front().rigidbody.get(), axe.get_component<Rigidbody>());
+}
+
+TEST_F(Contacts, ValuesThatAreNotNumbersLeaveTheWorldWorking) {
+    floor();
+    GameObject& broken = box("broken", {0, 2, 0}, {0, 0, 0}, true);
+    GameObject& crate = box("crate", {3, 2, 0}, {1, 1, 1}, true);
+    broken.transform().set_position({std::nanf(""), 0, 0});
+    steps(100);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(overlap_sphere(engine, {3, 0.5f, 0}, 0.1f).size(), 1u);
 }
 
 }  // namespace
