@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/input/processors.hpp"
 #include "platform/services/log.hpp"
 
 namespace platform::input {
@@ -65,6 +66,15 @@ struct Reader {
     }
     void object(const json& j, const std::string& where) const {
         if (!j.is_object()) fail(where, "must be a JSON object");
+    }
+
+    // Processors that cannot be applied and interactions (not supported) are reported, not fatal.
+    void check_extras(const std::string& processors, const std::string& interactions, const std::string& where) const {
+        std::vector<std::string> problems;
+        parse_processors(processors, &problems);
+        for (const auto& p : problems) log::warning("{}: {}: {}; it is ignored", source, where, p);
+        if (!interactions.empty())
+            log::warning("{}: {}: interactions ('{}') are not supported and are ignored", source, where, interactions);
     }
 
     InputActionDefinition action(const json& j, const std::string& where) const {
@@ -124,14 +134,11 @@ struct Reader {
             in_composite = b.is_composite || (in_composite && b.is_part_of_composite);
             if (!b.action.empty() && !names.count(lower(b.action)))
                 log::warning("{}: {}: binding to '{}', which is not an action of map '{}'", source, at, b.action, m.name);
-            if (!b.processors.empty() || !b.interactions.empty())
-                log::warning("{}: {}: processors and interactions are not supported and are ignored", source, at);
+            check_extras(b.processors, b.interactions, at);
             m.bindings.push_back(std::move(b));
         }
-        for (const auto& a : m.actions)
-            if (!a.processors.empty() || !a.interactions.empty())
-                log::warning("{}: {}: action '{}': processors and interactions are not supported and are ignored",
-                             source, where, a.name);
+        for (std::size_t i = 0; i < m.actions.size(); ++i)
+            check_extras(m.actions[i].processors, m.actions[i].interactions, fmt::format("{}.actions[{}]", where, i));
         return m;
     }
 

@@ -49,6 +49,14 @@ CompositeKind composite_kind(std::string_view path) {
     return c;
 }
 
+void process(std::vector<ControlReading>& readings, const std::vector<InputProcessor>& processors) {
+    if (processors.empty()) return;
+    for (auto& r : readings) {
+        r.value = apply_processors(processors, r.value);
+        r.magnitude = r.value.magnitude();
+    }
+}
+
 InputValueKind kind_for(std::string_view expected, InputActionType type) {
     std::string t = lower(expected);
     if (t == "vector2" || t == "stick" || t == "dpad") return InputValueKind::vector2;
@@ -123,7 +131,7 @@ void InputNotification::fire(const CallbackContext& context) const {
 // ---- actions ----------------------------------------------------------------------------------
 
 InputAction::InputAction(InputActionMap& map, InputActionDefinition definition)
-    : map_(map), def_(std::move(definition)) {
+    : map_(map), def_(std::move(definition)), processors_(parse_processors(def_.processors)) {
     value_ = rest_value();
 }
 
@@ -187,6 +195,7 @@ InputAction::Reading InputAction::evaluate_composite(const InputSystem& input, c
         const InputBinding& part = map_.bindings_[p];
         readings.clear();
         read_controls(input, part.path, allowed, readings);
+        process(readings, map_.processors_[p]);
         std::string role = lower(part.name);
         auto it = std::find_if(roles.begin(), roles.end(), [&](auto& e) { return e.first == role; });
         if (it == roles.end()) it = roles.insert(roles.end(), {role, Role{}});
@@ -217,6 +226,7 @@ InputAction::Reading InputAction::evaluate_composite(const InputSystem& input, c
     } else {
         return Reading{};
     }
+    r.value = apply_processors(map_.processors_[source.binding], r.value);
     r.magnitude = r.value.magnitude();
     if (r.magnitude == 0) r.control.clear();
     return r;
@@ -237,8 +247,14 @@ InputAction::Reading InputAction::evaluate(const InputSystem& input) const {
         if (!map_.binding_active(s.binding)) continue;
         readings.clear();
         read_controls(input, b.path, allowed, readings);
+        process(readings, map_.processors_[s.binding]);
         for (auto& reading : readings)
             if (reading.magnitude > best.magnitude) best = {reading.value, reading.magnitude, reading.control};
+    }
+    if (!processors_.empty() && best.magnitude > 0) {
+        best.value = apply_processors(processors_, best.value);
+        best.magnitude = best.value.magnitude();
+        if (best.magnitude == 0) best.control.clear();
     }
     return best;
 }
@@ -332,6 +348,7 @@ void InputAction::disable() {
 InputActionMap::InputActionMap(InputActionSet& set, InputActionMapDefinition definition)
     : set_(set), name_(std::move(definition.name)), id_(std::move(definition.id)),
       bindings_(std::move(definition.bindings)) {
+    for (const auto& b : bindings_) processors_.push_back(parse_processors(b.processors));
     for (auto& a : definition.actions) actions_.push_back(std::make_unique<InputAction>(*this, std::move(a)));
     InputAction* composite_owner = nullptr;
     for (std::size_t i = 0; i < bindings_.size(); ++i) {

@@ -12,6 +12,9 @@
 // Disabling an action that is started or performed cancels it. Actions without the initial-state
 // check ignore a control held down when they were enabled until it has been released.
 //
+// Processors (processors.hpp) of a binding apply to its controls' values, those of a composite to
+// its result, and those of the action to the winning value. Interactions are not supported.
+//
 // When several bindings drive one action, the control that is actuated furthest wins. Composites:
 // "Dpad" and "2DVector" yield (right - left, up - down) from their parts, each part counting as
 // pressed or not, normalised (so a diagonal has length 1); "2DVector(mode=1)" skips the
@@ -30,6 +33,7 @@
 
 #include "platform/input/action_asset.hpp"
 #include "platform/input/input_value.hpp"
+#include "platform/input/processors.hpp"
 
 namespace platform::input {
 
@@ -158,6 +162,7 @@ private:
 
     InputActionMap& map_;
     InputActionDefinition def_;
+    std::vector<InputProcessor> processors_;
     std::vector<Source> sources_;
     bool enabled_ = false;
     bool suppressed_ = false;  // held at enable time, without the initial-state check
@@ -202,6 +207,7 @@ private:
     std::string name_, id_;
     std::vector<std::unique_ptr<InputAction>> actions_;
     std::vector<InputBinding> bindings_;
+    std::vector<std::vector<InputProcessor>> processors_;  // per binding
     mutable std::vector<char> active_;
     mutable std::uint64_t active_revision_ = ~std::uint64_t{0};
 };
