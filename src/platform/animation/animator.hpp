@@ -130,6 +130,14 @@ private:
         float weight;
     };
     enum Phase { phase_enter, phase_update, phase_exit };
+    // The clips a state plays and their shares: one clip, or two neighbours of a 1D blend.
+    struct Motions {
+        int count = 0;
+        std::pair<int, float> items[2];
+        const std::pair<int, float>* begin() const { return items; }
+        const std::pair<int, float>* end() const { return items + count; }
+        void add(int clip, float share) { items[count++] = {clip, share}; }
+    };
 
     bool ensure_values();
     void bind_values();
@@ -158,7 +166,7 @@ private:
     float blend_fraction(const LayerRun& run) const;
 
     // pose and events
-    void motions(int layer, int state, std::vector<std::pair<int, float>>& out) const;
+    Motions motions(int layer, int state) const;
     void pose();
     void gather_events(int layer, const Playback& playback, float weight);
     void dispatch_events();
@@ -177,7 +185,6 @@ private:
     std::vector<Vec4> layer_sum_, final_;
     std::vector<float> layer_weight_sum_;
     std::vector<char> layer_touched_, final_touched_;
-    std::vector<std::pair<int, float>> motions_;
 
     friend class AnimationSystem;
     std::int32_t system_index_ = -1;

@@ -160,10 +160,8 @@ float Animator::state_length(int layer, int state) const {
     const State& s = bound_->layers[std::size_t(layer)].states[std::size_t(state)];
     if (s.clip >= 0) return bound_->clips[std::size_t(s.clip)].length;
     if (s.blend_parameter < 0) return 1;
-    std::vector<std::pair<int, float>> parts;
-    motions(layer, state, parts);
     float length = 0;
-    for (auto [clip, w] : parts) length += w * bound_->clips[std::size_t(clip)].length;
+    for (auto [clip, w] : motions(layer, state)) length += w * bound_->clips[std::size_t(clip)].length;
     return length > 0 ? length : 1;
 }
 
@@ -288,33 +286,34 @@ bool Animator::notify(int layer, const Playback& playback, Phase phase) {
 
 // ---- pose ---------------------------------------------------------------------------------------
 
-void Animator::motions(int layer, int state, std::vector<std::pair<int, float>>& out) const {
-    out.clear();
+Animator::Motions Animator::motions(int layer, int state) const {
+    Motions out;
     const State& s = bound_->layers[std::size_t(layer)].states[std::size_t(state)];
     if (s.clip >= 0) {
-        out.emplace_back(s.clip, 1.0f);
-        return;
+        out.add(s.clip, 1.0f);
+        return out;
     }
-    if (s.blend_parameter < 0) return;
+    if (s.blend_parameter < 0) return out;
     const auto& children = s.blend_children;
     float v = values_[std::size_t(s.blend_parameter)].f;
     if (v <= children.front().threshold) {
-        out.emplace_back(children.front().clip, 1.0f);
-        return;
+        out.add(children.front().clip, 1.0f);
+        return out;
     }
     if (v >= children.back().threshold) {
-        out.emplace_back(children.back().clip, 1.0f);
-        return;
+        out.add(children.back().clip, 1.0f);
+        return out;
     }
     for (std::size_t i = 0; i + 1 < children.size(); ++i) {
         float a = children[i].threshold, b = children[i + 1].threshold;
         if (v >= a && v < b) {
             float w = (v - a) / (b - a);
-            if (w < 1) out.emplace_back(children[i].clip, 1 - w);
-            if (w > 0) out.emplace_back(children[i + 1].clip, w);
-            return;
+            if (w < 1) out.add(children[i].clip, 1 - w);
+            if (w > 0) out.add(children[i + 1].clip, w);
+            break;
         }
     }
+    return out;
 }
 
 void Animator::pose() {
@@ -335,8 +334,7 @@ void Animator::pose() {
         for (int k = 0; k < 2; ++k) {
             const Playback& p = *playing[k];
             if (p.state < 0 || weights[k] <= 0) continue;
-            motions(l, p.state, motions_);
-            for (auto [clip_index, share] : motions_) {
+            for (auto [clip_index, share] : motions(l, p.state)) {
                 float w = weights[k] * share;
                 const AnimationClip& clip = bound_->clips[std::size_t(clip_index)];
                 float t = clip.local_time(float(p.time));
@@ -404,9 +402,8 @@ void Animator::pose() {
 // Every pass through an event's time fires it once, also when a frame jumps over it.
 void Animator::gather_events(int layer, const Playback& playback, float weight) {
     if (weight <= 0) return;
-    motions(layer, playback.state, motions_);
     double p = playback.previous, n = playback.time;
-    for (auto [clip_index, share] : motions_) {
+    for (auto [clip_index, share] : motions(layer, playback.state)) {
         float w = weight * share;
         const AnimationClip& clip = bound_->clips[std::size_t(clip_index)];
         if (clip.events.empty() || w <= 0) continue;
