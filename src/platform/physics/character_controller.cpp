@@ -54,6 +54,17 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// A ray that ignores the mover itself and trigger volumes.
+struct ProbeCallback : btCollisionWorld::ClosestRayResultCallback {
+    const btCollisionObject* self;
+    ProbeCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+        : ClosestRayResultCallback(from, to), self(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object != self && body_of(object) && !(object->getUserIndex() & bit_trigger);
+    }
+};
+
 struct Hit {
     bool hit = false;
     float fraction = 1;
@@ -66,6 +77,17 @@ struct Sweeper {
     const btConvexShape& shape;
     const btCollisionObject* self;
     std::uint32_t mask;
+
+    // Whether the ground just beyond `edge` (a point the capsule rests on), seen from the
+    // capsule's axis at `axis`, is flat enough to stand on: the top of a step, not a slope.
+    bool flat_beyond(Vec3 edge, Vec3 axis, float walkable) const {
+        const Vec3 outward = normalized(Vec3{edge.x - axis.x, 0, edge.z - axis.z});
+        const Vec3 from = edge + outward * 0.02f + Vec3{0, 0.05f, 0};
+        const Vec3 to = from - Vec3{0, 0.15f, 0};
+        ProbeCallback cb(to_bt(from), to_bt(to), self);
+        state.world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+        return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() > walkable;
+    }
 
     Hit operator()(Vec3 from, Vec3 to) const {
         const Vec3 d = to - from;
@@ -147,6 +169,7 @@ CollisionFlags CharacterController::move(Vec3 motion) {
         }
 
         // 2. Across: slide along whatever blocks the horizontal motion.
+        bool walled = false;
         Vec3 remaining = horizontal;
         for (int i = 0; i < max_slides; ++i) {
             const float dist = length(remaining);
@@ -165,6 +188,7 @@ CollisionFlags CharacterController::move(Vec3 motion) {
             const Vec3 left = dir * (dist - travel);
             if (n.y <= walkable) {
                 // Too steep to walk up: it blocks like an upright wall.
+                walled = true;
                 n = normalized(Vec3{n.x, 0, n.z});
                 if (is_zero(n)) break;
             }
@@ -176,9 +200,11 @@ CollisionFlags CharacterController::move(Vec3 motion) {
         if (const float down = lift + fall; down > 0) {
             const Hit h = sweep(pos, pos - Vec3{0, down, 0});
             if (h.hit) {
-                // The rounded bottom meets edges at a slant; what counts for a step is how high
-                // the edge is, not how it slopes.
-                if (stepping && h.normal.y <= walkable && h.point.y - foot > step_offset_ + skin_width_) return false;
+                // The rounded bottom meets a step's edge at a slant: what counts is how high the
+                // edge is. A steep face that also stopped the move across is a slope, not a step.
+                if (stepping && h.normal.y <= walkable &&
+                    (walled || h.point.y - foot > step_offset_ + skin_width_ || !sweep.flat_beyond(h.point, pos, walkable)))
+                    return false;
                 pos.y -= std::max(0.0f, h.fraction * down - skin_width_);
                 if (h.normal.y > 1e-4f) flags = flags | CollisionFlags::below;
             } else {

@@ -118,5 +118,24 @@ TEST_F(Mover, IsNotBlockedByWhatItCarries) {
     EXPECT_GT(feet().z, 1.9f);
 }
 
+TEST_F(Mover, WalksUpSlopesWithinItsLimitOnly) {
+    floor();
+    // Ramps rising towards +z from z = 2: 25 degrees at x = 0, 60 degrees at x = 10.
+    for (auto [x, degrees] : {std::pair{0.0f, 25.0f}, std::pair{10.0f, 60.0f}}) {
+        GameObject& ramp = box("ramp", {x, 0, 2}, {3, 0.2f, 20});
+        ramp.transform().set_euler_angles({-degrees, 0, 0});  // pitch up: the far end rises
+        ramp.transform().set_position(Vec3{x, 0, 2} + ramp.transform().forward() * 10.0f);
+    }
+    place({0, 0, 0});
+    walk({0, 0, 1}, 80);  // 4 units
+    EXPECT_GT(feet().z, 3.0f);
+    EXPECT_GT(feet().y, 0.4f) << "walked up the gentle ramp";
+
+    place({10, 0, 0});
+    walk({0, 0, 1}, 80);
+    EXPECT_LT(feet().y, 0.35f) << "the steep ramp is a wall";
+    EXPECT_LT(feet().z, 2.5f);
+}
+
 }  // namespace
 }  // namespace test
