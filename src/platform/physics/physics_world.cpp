@@ -52,6 +52,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     if (!(bits_a & moving) && !(bits_b & moving)) return false;
     if ((bits_a & bit_character) && !(bits_b & (bit_rigidbody | bit_trigger))) return false;
     if ((bits_b & bit_character) && !(bits_a & (bit_rigidbody | bit_trigger))) return false;
+    const Body* body_a = body_of(static_cast<btCollisionObject*>(a->m_clientObject));
+    const Body* body_b = body_of(static_cast<btCollisionObject*>(b->m_clientObject));
+    if (body_a && body_b && body_a->object == body_b->object) return false;  // a body and its sensor
     // A collider without a body of its own below a moving object is carried by it (a hand's
     // hit box, a carried prop); it never touches the object carrying it.
     if (!(bits_a & moving) || !(bits_b & moving)) {
@@ -137,9 +140,11 @@ void wake_touching(WorldState& state, const Body& body) {
 }
 
 void destroy_body(WorldState& state, Body& body) {
+    if (body.sensor) destroy_body(state, *body.sensor);
     wake_touching(state, body);
     if (body.bt && body.bt->isInWorld()) state.world.removeRigidBody(body.bt.get());
-    state.by_object.erase(body.object);
+    if (body.owner) body.owner->sensor = nullptr;
+    else state.by_object.erase(body.object);
     const std::uint32_t index = body.index;
     if (index + 1 != state.bodies.size()) {
         std::swap(state.bodies[index], state.bodies.back());
@@ -181,7 +186,9 @@ void place_body(WorldState& state, Body& body) {
     }
 }
 
-void build_shapes(Body& body, btCollisionShape*& shape) {
+// Builds the body's shape from its colliders; trigger colliders that have to go to a sensor
+// (because solid ones take the body) are handed back in `for_sensor`.
+void build_shapes(Body& body, btCollisionShape*& shape, std::vector<Collider*>& for_sensor) {
     body.shapes.clear();
     body.meshes.clear();
     body.shape_colliders.clear();
@@ -190,17 +197,24 @@ void build_shapes(Body& body, btCollisionShape*& shape) {
     shape = nullptr;
 
     std::vector<Collider*> used;
-    if (body.character) {
+    std::vector<Collider*> triggers;
+    if (body.owner) {
+        used = body.colliders;
+        body.trigger = true;
+    } else if (body.character) {
         used.push_back(body.character);
+        for (Collider* c : body.colliders) {
+            if (c == body.character) continue;
+            if (c->is_trigger()) for_sensor.push_back(c);
+            else log::warning("'{}': a character controller's object takes no other solid colliders", body.object->path());
+        }
     } else {
-        std::vector<Collider*> triggers;
         for (Collider* c : body.colliders) (c->is_trigger() ? triggers : used).push_back(c);
         if (used.empty()) {
             used = std::move(triggers);
             body.trigger = !used.empty();
-        } else if (!triggers.empty()) {
-            log::warning("'{}' has solid and trigger colliders; only the solid ones take part",
-                         body.object->path());
+        } else {
+            for_sensor = std::move(triggers);
         }
     }
     const bool moving = body.kind != BodyKind::static_collider;
@@ -251,7 +265,9 @@ void rebuild_body(WorldState& state, Body& body) {
     }
     Transform& t = body.object->transform();
     body.scale = t.lossy_scale();
-    if (body.character)
+    if (body.owner)
+        body.kind = body.owner->kind == BodyKind::static_collider ? BodyKind::static_collider : BodyKind::kinematic;
+    else if (body.character)
         body.kind = BodyKind::character;
     else if (body.rigidbody)
         body.kind = body.rigidbody->is_kinematic() ? BodyKind::kinematic : BodyKind::dynamic;
@@ -259,7 +275,8 @@ void rebuild_body(WorldState& state, Body& body) {
         body.kind = BodyKind::static_collider;
 
     btCollisionShape* shape = nullptr;
-    build_shapes(body, shape);
+    std::vector<Collider*> for_sensor;
+    build_shapes(body, shape, for_sensor);
 
     const bool dynamic = body.kind == BodyKind::dynamic;
     const btScalar mass = dynamic ? std::max(body.rigidbody->mass(), 1e-4f) : 0;
@@ -281,7 +298,7 @@ void rebuild_body(WorldState& state, Body& body) {
     body.bt->setCollisionFlags(flags);
     body.bt->updateInertiaTensor();
     int bits = 0;
-    if (body.rigidbody) bits |= bit_rigidbody;
+    if (body.rigidbody || body.kind == BodyKind::kinematic) bits |= bit_rigidbody;
     if (body.character) bits |= bit_character;
     if (body.trigger) bits |= bit_trigger;
     body.bt->setUserIndex(bits);
@@ -301,6 +318,22 @@ void rebuild_body(WorldState& state, Body& body) {
     state.world.updateSingleAabb(body.bt.get());
     if (body.rigidbody) body.rigidbody->apply_settings();
     state.caps_dirty = true;
+
+    if (!for_sensor.empty()) {
+        if (!body.sensor) {
+            auto sensor = std::make_unique<Body>();
+            sensor->id = state.next_id++;
+            sensor->index = static_cast<std::uint32_t>(state.bodies.size());
+            sensor->object = body.object;
+            sensor->owner = &body;
+            body.sensor = sensor.get();
+            state.bodies.push_back(std::move(sensor));
+        }
+        body.sensor->colliders = std::move(for_sensor);
+        rebuild_body(state, *body.sensor);
+    } else if (body.sensor) {
+        destroy_body(state, *body.sensor);
+    }
 }
 
 bool empty(const Body& body) { return !body.rigidbody && body.colliders.empty(); }
@@ -376,8 +409,8 @@ void PhysicsWorld::rebuild(Rigidbody& rigidbody) {
 
 void PhysicsWorld::sync_from_objects() {
     WorldState& s = *state_;
-    // Index loop: a rebuild does not change the list, and nothing here adds or removes bodies.
-    for (std::size_t i = 0, n = s.bodies.size(); i < n; ++i) {
+    // Index loop: a rebuild may add or drop a sensor at the end of the list.
+    for (std::size_t i = 0; i < s.bodies.size(); ++i) {
         Body& body = *s.bodies[i];
         const Transform& t = body.object->transform();
         if (t.revision() != body.revision) {
@@ -534,8 +567,10 @@ void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
     set(a, b);
     set(b, a);
     // Bodies on these layers take the new filter when they are next added.
-    for (auto& body : state_->bodies)
-        if (body->layer == a || body->layer == b) rebuild_body(*state_, *body);
+    for (std::size_t i = 0; i < state_->bodies.size(); ++i) {
+        Body& body = *state_->bodies[i];
+        if (!body.owner && (body.layer == a || body.layer == b)) rebuild_body(*state_, body);
+    }
 }
 
 std::uint32_t PhysicsWorld::collision_mask(int layer) const {
@@ -611,7 +646,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         RaycastHit hit;
         hit.collider = body->collider_for_child(child);
-        hit.rigidbody = body->rigidbody;
+        hit.rigidbody = body->owner ? body->owner->rigidbody : body->rigidbody;
         const btVector3 normal =
             normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hit.normal = from_bt(normal.normalized());

@@ -55,6 +55,10 @@ struct Body {
     Rigidbody* rigidbody = nullptr;
     CharacterController* character = nullptr;
     std::vector<Collider*> colliders;         // enabled colliders of the object
+    // Trigger colliders of an object that also has solid ones live in a second body, its
+    // sensor, which follows the object; `owner` leads from the sensor back.
+    Body* sensor = nullptr;
+    Body* owner = nullptr;
     std::vector<Collider*> shape_colliders;   // collider of each child shape, in child order
     bool compound = false;
     bool trigger = false;

@@ -7,6 +7,12 @@ namespace {
 
 using Contacts = PhysicsTest;
 
+std::vector<std::string> names_of(const std::vector<Collider*>& colliders) {
+    std::vector<std::string> out;
+    for (Collider* c : colliders) out.push_back(c->game_object().name());
+    return out;
+}
+
 TEST_F(Contacts, SolidCollisionReachesBothSidesOnce) {
     GameObject& ground = floor();
     auto& ground_log = ground.add_component<ContactLog>();
@@ -148,6 +154,26 @@ TEST_F(Contacts, ValuesThatAreNotNumbersLeaveTheWorldWorking) {
     steps(100);
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
     EXPECT_EQ(overlap_sphere(engine, {3, 0.5f, 0}, 0.1f).size(), 1u);
+}
+
+TEST_F(Contacts, ObjectWithSolidAndTriggerCollidersUsesBoth) {
+    floor();
+    GameObject& guard = box("guard", {0, 0.5f, 0}, {1, 1, 1}, true);
+    auto& sense = guard.add_component<SphereCollider>();
+    sense.set_radius(3);
+    sense.set_is_trigger(true);
+    auto& log = guard.add_component<ContactLog>();
+    GameObject& rock = ball("rock", {2, 4, 0}, 0.25f);
+    steps(100);
+    EXPECT_NEAR(guard.transform().position().y, 0.5f, 0.05f) << "the solid box still rests on the floor";
+    EXPECT_NEAR(rock.transform().position().y, 0.25f, 0.05f);
+    EXPECT_EQ(log.triggers, (std::vector<std::string>{"floor", "rock"})) << "the sensing sphere notices both";
+    EXPECT_EQ(log.collisions, std::vector<std::string>{"floor"});
+    EXPECT_EQ(names_of(overlap_sphere(engine, {0, 0.5f, 2.5f}, 0.1f, all_layers, TriggerQuery::collide)),
+              std::vector<std::string>{"guard"});
+
+    sense.set_enabled(false);
+    EXPECT_TRUE(overlap_sphere(engine, {0, 0.5f, 2.5f}, 0.1f, all_layers, TriggerQuery::collide).empty());
 }
 
 }  // namespace
