@@ -128,6 +128,48 @@ void InputSystem::gamepad_trigger(int id, std::string_view trigger, float value)
     queue(std::move(e));
 }
 
+bool InputSystem::send_control_value(std::string_view path, float value) {
+    auto slash = path.find('/');
+    auto kind = device_kind_from_layout(path.substr(0, slash));
+    std::string control = slash == std::string_view::npos ? std::string() : lower(path.substr(slash + 1));
+    bool pressed = value >= default_press_point;
+    if (kind == DeviceKind::gamepad) {
+        if (control == "lefttrigger" || control == "righttrigger") {
+            gamepad_trigger(on_screen_gamepad, control, value);
+            return true;
+        }
+        if (!gamepad_button_name(control).empty()) {
+            gamepad_button(on_screen_gamepad, control, pressed);
+            return true;
+        }
+    } else if (kind == DeviceKind::keyboard && is_known_key(control)) {
+        pressed ? key_down(control) : key_up(control);
+        return true;
+    } else if (kind == DeviceKind::mouse) {
+        static constexpr std::pair<std::string_view, MouseButton> buttons[] = {
+            {"leftbutton", MouseButton::left}, {"rightbutton", MouseButton::right}, {"middlebutton", MouseButton::middle}};
+        for (auto [name, button] : buttons)
+            if (control == name) {
+                mouse_button(button, pressed);
+                return true;
+            }
+    }
+    log::warning("An on-screen control cannot stand in for '{}'", path);
+    return false;
+}
+
+bool InputSystem::send_control_value(std::string_view path, Vec2 value) {
+    auto slash = path.find('/');
+    auto kind = device_kind_from_layout(path.substr(0, slash));
+    std::string control = slash == std::string_view::npos ? std::string() : lower(path.substr(slash + 1));
+    if (kind == DeviceKind::gamepad && (control == "leftstick" || control == "rightstick")) {
+        gamepad_stick(on_screen_gamepad, control, value);
+        return true;
+    }
+    log::warning("An on-screen control cannot stand in for '{}' with a vector", path);
+    return false;
+}
+
 void InputSystem::set_device_present(DeviceKind kind, bool present) {
     switch (kind) {
         case DeviceKind::keyboard: keyboard_present_ = present; break;

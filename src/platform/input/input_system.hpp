@@ -70,6 +70,16 @@ public:
     void gamepad_stick(int id, std::string_view stick, Vec2 value);  // "leftStick", "rightStick"
     void gamepad_trigger(int id, std::string_view trigger, float value);  // "leftTrigger", "rightTrigger"
 
+    // On-screen controls that stand in for a device control (an on-screen stick as the left
+    // stick, a button as a trigger or key): the value reaches that control as if the device had
+    // sent it, through the same queue. Paths: "<Gamepad>/leftStick" and "rightStick" (vector),
+    // "<Gamepad>/leftTrigger" and "rightTrigger" (0…1), "<Gamepad>/<button>", "<Keyboard>/<key>",
+    // "<Mouse>/leftButton" (buttons: pressed from 0.5). Gamepad controls go to the on-screen pad,
+    // a gamepad with id `on_screen_gamepad`. Unsupported paths are logged; returns false.
+    static constexpr int on_screen_gamepad = -1;
+    bool send_control_value(std::string_view path, float value);
+    bool send_control_value(std::string_view path, Vec2 value);
+
     // Keyboard and mouse count as present unless told otherwise (a phone has neither); a
     // touchscreen is present once told so or once a touch arrives; a gamepad while connected.
     // Control schemes and the player-input component's scheme choice go by presence.

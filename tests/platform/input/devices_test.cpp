@@ -165,3 +165,30 @@ TEST_F(DeviceTest, AbsentDevicesReportNothing) {
 
 }  // namespace
 }  // namespace input_test
+
+namespace input_test {
+namespace {
+
+TEST_F(DeviceTest, OnScreenControlsStandInForDeviceControls) {
+    auto set = make_set();
+    set->enable();
+    EXPECT_TRUE(input.send_control_value("<Gamepad>/leftStick", Vec2{0, 1}));
+    EXPECT_TRUE(input.send_control_value("<Gamepad>/leftTrigger", 1.0f));
+    EXPECT_TRUE(input.send_control_value("<Keyboard>/space", 1.0f));
+    frame();
+    EXPECT_EQ(set->find_action("Move")->read_value<Vec2>(), (Vec2{0, 1}));
+    EXPECT_TRUE(set->find_action("Sprint")->is_pressed());
+    EXPECT_TRUE(set->find_action("Jump")->is_pressed());
+    ASSERT_NE(input.gamepad(InputSystem::on_screen_gamepad), nullptr);
+    input.send_control_value("<Keyboard>/space", 0.0f);
+    frame();
+    EXPECT_FALSE(set->find_action("Jump")->is_pressed());
+
+    auto before = log::last_sequence();
+    EXPECT_FALSE(input.send_control_value("<Touchscreen>/position", Vec2{1, 1}));
+    EXPECT_FALSE(input.send_control_value("<Gamepad>/turbo", 1.0f));
+    EXPECT_TRUE(logged(before, "turbo"));
+}
+
+}  // namespace
+}  // namespace input_test
