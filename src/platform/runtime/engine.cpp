@@ -429,7 +429,7 @@ void Engine::destroy_component_now(Component& component) {
 }
 
 void Engine::destroy_scene_objects() {
-    for (auto& system : systems_) system->on_scene_unloading();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_scene_unloading();
     std::vector<Ref<GameObject>> doomed;
     for (const auto& root : roots_)
         if (!root->persistent_) doomed.emplace_back(root.get());
@@ -563,7 +563,8 @@ void Engine::frame(double real_delta) {
     in_frame_ = true;
     time_.begin_frame(real_delta);
 
-    for (auto& system : systems_) system->on_input();
+    // By index: a system created during a phase (first use in a handler) joins the list safely.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_input();
     scenes_->update();
     run_start_phase();
 

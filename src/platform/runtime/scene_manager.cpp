@@ -115,7 +115,7 @@ bool SceneManager::switch_to(const std::string& name, std::optional<SceneDesc> d
     ++loads_completed_;
     engine_.time_.scene_load_time_ = engine_.time_.time();
     activate_built(engine_, built);
-    for (auto& system : engine_.systems_) system->on_scene_loaded();
+    for (std::size_t i = 0; i < engine_.systems_.size(); ++i) engine_.systems_[i]->on_scene_loaded();
     log::info("Scene '{}' loaded", name);
     return true;
 }

@@ -1,0 +1,637 @@
+#!/usr/bin/env python3
+"""Writes the level scene and its content: data/scenes/GamePlay.json (levels 1 to 3 side by side),
+the wreck and bullet templates, the characters' and props' animation controllers and the
+characters' input actions. Run it from the repository root after changing the layout:
+
+    python3 tools/levels/make_gameplay.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+
+UI = 5
+PLAYER_LAYER = 8
+WEAPON_LAYER = 10
+GROUND_MASK = 1 << 0
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def obj(name, components=(), children=(), **props):
+    o = {"name": name}
+    o.update(props)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_name, **fields):
+    c = {"type": type_name}
+    c.update(fields)
+    return c
+
+
+def mesh(name, kind, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, **props):
+    p = {"position": list(position), "scale": list(scale)}
+    if rotation:
+        p["rotation"] = list(rotation)
+    p.update(props)
+    return obj(name, [comp("MeshRenderer", mesh=kind, color=color)], **p)
+
+
+def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return comp("RectTransform", anchor_min=list(anchor_min), anchor_max=list(anchor_max),
+                anchored_position=list(position), size_delta=list(size), pivot=list(pivot))
+
+
+def full_screen():
+    return rect((0, 0), (1, 1))
+
+
+def ui(name, components=(), children=(), **props):
+    props.setdefault("layer", UI)
+    return obj(name, components, children, **props)
+
+
+def label(name, text, anchor, position, size, font_size=48, color="#ffffff", alignment="MiddleCenter", **props):
+    return ui(name, [rect(anchor, anchor, position, size),
+                     comp("Text", text=text, font_size=font_size, color=color, alignment=alignment, raycast_target=False)],
+              **props)
+
+
+def binding(target, component, method, **argument):
+    b = {"target": ref(target), "component": component, "method": method}
+    b.update(argument)
+    return b
+
+
+def button(name, text, anchor, position, size, bindings, color="#2d6cdf", **props):
+    return ui(name, [rect(anchor, anchor, position, size), comp("Image", color=color),
+                     comp("Button", on_click=bindings)],
+              [label("Label", text, (0.5, 0.5), (0, 0), size, font_size=40)], **props)
+
+
+def slider(name, anchor, position, size, fill_color, max_value, value):
+    path = "GameCanvas/HUD/" + name
+    return ui(name, [rect(anchor, anchor, position, size), comp("Image", color="#00000088"),
+                     comp("Slider", interactable=False, min_value=0, max_value=max_value, value=value,
+                          fill_rect=ref(path + "/Fill"))],
+              [ui("Fill", [full_screen(), comp("Image", color=fill_color, raycast_target=False)])])
+
+
+# ---- characters -----------------------------------------------------------------------------------
+
+def character(number, color, trim):
+    name = "Player%d" % number
+    base = "Players/" + name
+    limb = "#%s" % trim
+    return obj(name, [
+        comp("CharacterController", center=[0, 0.9, 0], height=1.8, radius=0.35, step_offset=0.3, slope_limit=45,
+             skin_width=0.02),
+        comp("MirevaleInputs"),
+        comp("PlayerInput", actions="input/ThirdPersonActions.inputactions", default_scheme="KeyboardMouse",
+             default_map="Player"),
+        comp("ThirdPersonController",
+             LandingAudioClip="audio/land.wav",
+             FootstepAudioClips=["audio/footstep1.wav", "audio/footstep2.wav", "audio/footstep3.wav"],
+             GroundLayers=GROUND_MASK,
+             AttackCollider=[ref(base + "/AttackCollider")],
+             CameraTarget=ref(base + "/CameraTarget"),
+             AxeonBack=ref(base + "/Model/Hips/Torso/AxeBack"),
+             AxeonHand=ref(base + "/Model/Hips/ArmR/AxeHand"),
+             AxeReal=ref(base + "/AxeReal")),
+        comp("Animator", controller="animation/character.json"),
+        comp("PlayerHealth"),
+    ], [
+        obj("Model", children=[
+            obj("Hips", position=[0, 0.95, 0], children=[
+                obj("Torso", position=[0, 0.35, 0], children=[
+                    mesh("Chest", "Box", color, scale=(0.55, 0.65, 0.32)),
+                    mesh("Head", "Sphere", "#f1c27d", position=(0, 0.55, 0), scale=(0.36, 0.36, 0.36)),
+                    obj("AxeBack", position=[0.05, 0.1, -0.22], rotation=[0, 0, 35], children=axe_visual()),
+                ]),
+                obj("ArmL", position=[-0.36, 0.62, 0], children=[
+                    mesh("Upper", "Box", limb, position=(0, -0.3, 0), scale=(0.15, 0.6, 0.15))]),
+                obj("ArmR", position=[0.36, 0.62, 0], children=[
+                    mesh("Upper", "Box", limb, position=(0, -0.3, 0), scale=(0.15, 0.6, 0.15)),
+                    obj("AxeHand", active=False, position=[0, -0.6, 0.1], rotation=[90, 0, 0], children=axe_visual()),
+                ]),
+                obj("LegL", position=[-0.14, 0, 0], children=[
+                    mesh("Leg", "Box", "#3b3b58", position=(0, -0.47, 0), scale=(0.2, 0.9, 0.2))]),
+                obj("LegR", position=[0.14, 0, 0], children=[
+                    mesh("Leg", "Box", "#3b3b58", position=(0, -0.47, 0), scale=(0.2, 0.9, 0.2))]),
+            ]),
+        ]),
+        obj("CameraTarget", position=[0, 1.45, 0]),
+        obj("AttackCollider", active=False, tag="Punch", layer=WEAPON_LAYER, position=[0, 1.1, 0.7],
+            components=[comp("Rigidbody", is_kinematic=True, use_gravity=False),
+                        comp("BoxCollider", size=[0.8, 0.8, 0.8])]),
+        # The thrown axe starts from the character's hand height; it flies in world space.
+        controls(name),
+        obj("AxeReal", active=False, tag="Punch", layer=WEAPON_LAYER, position=[0.3, 1.3, 0.6],
+            components=[comp("BoomerangWeapon"), comp("Rigidbody", is_kinematic=True, use_gravity=False),
+                        comp("BoxCollider", size=[0.9, 0.3, 0.9])],
+            children=[obj("Spin", children=axe_visual(scale=1.4))]),
+    ], active=False, tag="Player", layer=PLAYER_LAYER)
+
+
+def axe_visual(scale=1.0):
+    s = scale
+    return [mesh("Handle", "Cylinder", "#8b5a2b", scale=(0.06 * s, 0.45 * s, 0.06 * s)),
+            mesh("Blade", "Box", "#c0c6cc", position=(0.12 * s, 0.35 * s, 0), scale=(0.28 * s, 0.22 * s, 0.04 * s))]
+
+
+# ---- targets --------------------------------------------------------------------------------------
+
+def building(name, position, height, color):
+    return obj(name, [comp("BuildingDestroy", _anim=ref("Missions/Mission1/%s" % name),
+                           _AudioSource=ref("Missions/Mission1/%s" % name)),
+                      comp("BoxCollider", size=[2.2, height, 2.2], center=[0, height / 2, 0]),
+                      comp("Animator", controller="animation/building.json"),
+                      comp("AudioSource", clip="audio/hit.wav", spatial_blend=1, volume=0.8),
+                      comp("HudNavigationElement", world_offset=[0, height + 0.5, 0])],
+               [obj("Model", children=[
+                   mesh("Block", "Box", color, position=(0, height / 2, 0), scale=(2.2, height, 2.2)),
+                   mesh("Roof", "Box", "#6e4b3a", position=(0, height + 0.15, 0), scale=(2.4, 0.3, 2.4)),
+                   mesh("Window1", "Box", "#9fd3ff", position=(0.5, height * 0.7, -1.11), scale=(0.5, 0.6, 0.02)),
+                   mesh("Window2", "Box", "#9fd3ff", position=(-0.5, height * 0.7, -1.11), scale=(0.5, 0.6, 0.02)),
+               ])], position=list(position))
+
+
+def tank(name, position):
+    return obj(name, [comp("BuildingDestroy", tank=True, _TankDestory="templates/TankWreck.json"),
+                      comp("BoxCollider", size=[2.4, 3.0, 3.4], center=[0, 1.5, 0]),
+                      comp("HudNavigationElement", world_offset=[0, 3.2, 0])],
+               [mesh("Hull", "Box", "#556b2f", position=(0, 0.6, 0), scale=(2.4, 1.0, 3.4)),
+                mesh("TrackL", "Box", "#2f2f2f", position=(-1.25, 0.35, 0), scale=(0.4, 0.7, 3.6)),
+                mesh("TrackR", "Box", "#2f2f2f", position=(1.25, 0.35, 0), scale=(0.4, 0.7, 3.6)),
+                mesh("Turret", "Box", "#6b8e23", position=(0, 1.45, -0.2), scale=(1.5, 0.7, 1.6)),
+                mesh("Barrel", "Cylinder", "#3f4f1f", position=(0, 1.5, 1.2), rotation=(90, 0, 0),
+                     scale=(0.18, 1.2, 0.18))],
+               position=list(position), rotation=[0, 180, 0])
+
+
+def jet_route(name, waypoints, speed):
+    """A jet and its route: the waypoints sit beside the mover, since the mover moves itself."""
+    path = "Missions/Mission3/" + name
+    mover = obj(name, [comp("Waypoints", waypoints=[ref(path + "Route/" + w["name"]) for w in waypoints],
+                            Damageobj=ref(path + "/Jet"), speed=speed, WPradius=1)],
+                [obj("Jet", [comp("BuildingDestroy", Jet=True), comp("BoxCollider", size=[4.0, 1.6, 4.5]),
+                             comp("HudNavigationElement", world_offset=[0, 1.5, 0])],
+                     [mesh("Fuselage", "Capsule", "#9aa5b1", rotation=(90, 0, 0), scale=(0.7, 1.8, 0.7)),
+                      mesh("Wings", "Box", "#7b8794", scale=(4.0, 0.12, 1.2)),
+                      mesh("Tail", "Box", "#7b8794", position=(0, 0.5, -1.5), scale=(0.12, 0.9, 0.7)),
+                      mesh("Cockpit", "Sphere", "#1f3a5f", position=(0, 0.35, 0.9), scale=(0.5, 0.4, 0.7))])])
+    return [mover, obj(name + "Route", children=waypoints)]
+
+
+def waypoint(name, position, heading):
+    return obj(name, position=list(position), rotation=[0, heading, 0])
+
+
+def gun(name, position):
+    path = "Missions/Mission3/" + name
+    return obj(name, [comp("Weapon", bullet="templates/Bullet.json", fireRate=2)],
+               [mesh("Base", "Cylinder", "#4a4a4a", position=(0, 0.5, 0), scale=(1.2, 0.5, 1.2)),
+                obj("Turret", [comp("lookatplayer", _weapon=ref(path))], [
+                    mesh("Head", "Sphere", "#8b0000", scale=(0.9, 0.9, 0.9)),
+                    mesh("Barrel", "Cylinder", "#222222", position=(0, 0, 0.7), rotation=(90, 0, 0),
+                         scale=(0.18, 0.6, 0.18))], position=[0, 1.4, 0])],
+               position=list(position))
+
+
+# ---- cut scenes -----------------------------------------------------------------------------------
+
+def cut_scene(level, opening_keys, closing_keys, opening_length, closing_length):
+    path = "CutScenes/CutScene%d" % level
+
+    def part(name, keys, length, marker, start):
+        return obj(name, [comp("Timeline", length=length, end_object=ref("%s/%s/%s" % (path, name, marker)),
+                               tracks=[{"target": ref("%s/%s/Camera" % (path, name)), "world": True,
+                                        "position": [{"time": t, "value": list(p)} for t, p, _ in keys],
+                                        "rotation": [{"time": t, "value": list(r)} for t, _, r in keys]}])],
+                   [obj("Camera", [comp("Camera", field_of_view=55, clear_color="#87b5e0"), comp("AudioListener")],
+                        tag="MainCamera", position=list(keys[0][1]), rotation=list(keys[0][2])),
+                    obj(marker, [comp("StartEnDGamePlay", Start=start, End=not start,
+                                      inGameUiHandler=ref("InGameUiHandler"))], active=False)],
+                   active=(name != "LAstCutScene"))
+
+    return obj("CutScene%d" % level, children=[
+        part("FirstCutScene", opening_keys, opening_length, "StartMarker", True),
+        obj("MidCutScene"),
+        part("LAstCutScene", closing_keys, closing_length, "EndMarker", False),
+    ], active=False)
+
+
+# ---- HUD and panels -------------------------------------------------------------------------------
+
+def handler(method):
+    return binding("InGameUiHandler", "InGameUiHandler", method)
+
+
+def canvas():
+    hud = ui("HUD", [full_screen()], [
+        slider("HealthBar", (0, 1), (260, -60), (420, 34), "#d64545", 500, 500),
+        ui("HealthIcon", [rect((0, 1), (0, 1), (30, -60), (40, 40)), comp("Image", color="#d64545")]),
+        slider("DestroyCounter", (1, 1), (-260, -60), (420, 34), "#f5a623", 3, 3),
+        label("CountLabel", "3", (1, 1), (-260, -110), (200, 60), font_size=44),
+        ui("MissionBanner", [rect((0.5, 1), (0.5, 1), (0, -170), (900, 110)), comp("Image", color="#000000aa"),
+                             comp("Animator", controller="animation/banner.json"),
+                             comp("Button", on_click=[handler("toggleMissionInfo")])],
+           [label("MissionText", "", (0.5, 0.5), (0, 0), (880, 100), font_size=40)], active=False),
+        button("PauseButton", "II", (0.5, 1), (0, -60), (90, 90), [handler("PausePressed")], color="#444444"),
+    ])
+    return ui("GameCanvas", [comp("Canvas", sort_order=0), full_screen(),
+                             comp("HudNavigation", player_transform=ref("Players/Player1"))],
+              [hud], active=False)
+
+
+def controls(player):
+    """The on-screen controls of one character; they come and go with the character."""
+    path = "Players/%s/Controls" % player
+
+    def relay(method, **argument):
+        return binding(path, "UICanvasControllerInput", method, **argument)
+
+    return ui("Controls", [comp("Canvas", sort_order=1), full_screen(),
+                           comp("UICanvasControllerInput", characterInputs=ref("Players/" + player))], [
+        button("AttackButton", "Punch", (1, 0), (-170, 170), (200, 200),
+               [relay("VirtualAttack")], color="#c0392b"),
+        button("ThrowButton", "Axe", (1, 0), (-400, 130), (170, 170), [relay("VirtualThrow")], color="#8e44ad"),
+        button("JumpButton", "Jump", (1, 0), (-170, 400), (170, 170),
+               [relay("VirtualJumpInput", argument="Bool", bool_value=True)], color="#16a085"),
+    ])
+
+
+def panel(name, title, buttons, color="#000000cc"):
+    return ui(name, [full_screen(), comp("Image", color=color)],
+              [label("Title", title, (0.5, 0.5), (0, 220), (1200, 120), font_size=84)] + buttons, active=False)
+
+
+def menus():
+    wide = (420, 110)
+    return ui("Canvas", [comp("Canvas", sort_order=10), full_screen()], [
+        ui("TapToStart", [full_screen(), comp("Image", color="#00000066"),
+                          comp("Button", on_click=[handler("StartTheGame")])],
+           [label("Prompt", "Tap to start", (0.5, 0.5), (0, -300), (1000, 120), font_size=72)]),
+        panel("PausePanel", "Paused", [
+            button("Resume", "Resume", (0.5, 0.5), (0, 40), wide, [handler("ResumePressed")]),
+            button("Restart", "Restart", (0.5, 0.5), (0, -100), wide, [handler("restartPressed")]),
+            button("Home", "Home", (0.5, 0.5), (0, -240), wide, [handler("HomePressed")]),
+        ]),
+        panel("LevelCompletePanel", "Level complete!", [
+            button("Next", "Next", (0.5, 0.5), (0, 40), wide, [handler("NextPressed")], color="#27ae60"),
+            button("Restart", "Play again", (0.5, 0.5), (0, -100), wide, [handler("restartPressed")]),
+            button("Home", "Home", (0.5, 0.5), (0, -240), wide, [handler("HomePressed")]),
+        ], color="#0b3d1fcc"),
+        panel("LevelFailPanel", "Level failed", [
+            button("Restart", "Try again", (0.5, 0.5), (0, 40), wide, [handler("restartPressed")], color="#c0392b"),
+            button("Home", "Home", (0.5, 0.5), (0, -100), wide, [handler("HomePressed")]),
+        ], color="#3d0b0bcc"),
+        ui("Fader", [full_screen(), comp("Image", color="#000000"), comp("UIFader")], active=False),
+        ui("LoadingPanel", [full_screen(), comp("Image", color="#1b1f2a"),
+                            comp("LoadingIngame", LoadingBar=ref("Canvas/LoadingPanel/Bar"))],
+           [ui("BarFrame", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1200, 60)), comp("Image", color="#3a4052")]),
+            ui("Bar", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1180, 44)),
+                       comp("Image", color="#f5a623", fill_method="Horizontal", fill_amount=0)])],
+           active=False),
+    ])
+
+
+# ---- the scene --------------------------------------------------------------------------------------
+
+def gameplay_scene():
+    players = ["Players/Player1", "Players/Player2"]
+    stats = [
+        {},
+        {"_PlayersStats": {"JumpValue": 1.2, "TotalDestoryCount": 3, "PlayerHealth": 500},
+         "UiItemOff": [ref("GameCanvas/HUD/HealthBar"), ref("GameCanvas/HUD/HealthIcon")],
+         "UiItemON": [ref("GameCanvas/HUD/DestroyCounter"), ref("GameCanvas/HUD/CountLabel")]},
+        {"_PlayersStats": {"JumpValue": 1.4, "TotalDestoryCount": 3, "PlayerHealth": 500},
+         "UiItemOff": [ref("GameCanvas/HUD/HealthBar"), ref("GameCanvas/HUD/HealthIcon"),
+                       ref("GameCanvas/HUD/CountLabel")],
+         "UiItemON": [ref("GameCanvas/HUD/DestroyCounter")]},
+        {"_PlayersStats": {"JumpValue": 1.2, "TotalDestoryCount": 4, "PlayerHealth": 300},
+         "UiItemOff": [],
+         "UiItemON": [ref("GameCanvas/HUD/HealthBar"), ref("GameCanvas/HUD/HealthIcon"),
+                      ref("GameCanvas/HUD/DestroyCounter"), ref("GameCanvas/HUD/CountLabel")]},
+    ]
+    handler_component = comp(
+        "InGameUiHandler",
+        _Camera=ref("GameplayCamera"), _UiCanvas=ref("GameCanvas"), Env=ref("Env"),
+        _myCamera=ref("CameraRig"), PlayerHealth=ref("GameCanvas/HUD/HealthBar"),
+        DestoryCount=ref("GameCanvas/HUD/DestroyCounter"), Tank_text=ref("GameCanvas/HUD/CountLabel"),
+        MissionThings=stats, Players=[None] + [ref(p) for p in players],
+        Missions=[None, ref("Missions/Mission1"), ref("Missions/Mission2"), ref("Missions/Mission3")],
+        MissionsText=["", "Knock down the three buildings with your axe",
+                      "Destroy the three tanks", "Shoot down four jets and stay clear of the guns"],
+        MissionsTextField=ref("GameCanvas/HUD/MissionBanner/MissionText"),
+        MissionsTextObj=ref("GameCanvas/HUD/MissionBanner"),
+        PlayerStartPos=[None, ref("StartPoints/Start1"), ref("StartPoints/Start2"), ref("StartPoints/Start3")],
+        UI_fader=ref("Canvas/Fader"),
+        ObjectsToMakeFalse_Failed=[ref("GameCanvas"), ref("Missions")],
+        ObjectsToMakeFalse_CutSene=[ref("GameplayCamera"), ref("GameCanvas")],
+        have_cut_scene=True,
+        MyCutScenes=[{}] + [{"FirstCutScene": ref("CutScenes/CutScene%d/FirstCutScene" % n),
+                             "MidCutScene": ref("CutScenes/CutScene%d/MidCutScene" % n),
+                             "LAstCutScene": ref("CutScenes/CutScene%d/LAstCutScene" % n),
+                             "CutScene": ref("CutScenes/CutScene%d" % n)} for n in (1, 2, 3)],
+        TapToStartScreen=ref("Canvas/TapToStart"), PausePanel=ref("Canvas/PausePanel"),
+        LevelFailPanel=ref("Canvas/LevelFailPanel"), LevelCompletePanel=ref("Canvas/LevelCompletePanel"),
+        LoadingPanel=ref("Canvas/LoadingPanel"), _hudSystem=ref("GameCanvas"),
+        RateUsUrl="https://axestorm.example/rate")
+
+    # Level 1: three buildings in a row ahead of the start; level 2: three tanks; level 3: jets
+    # crossing in front of the start while two guns fire from behind them.
+    mission1 = obj("Mission1", children=[
+        building("BuildingA", (0, 0, 5), 6, "#d9a066"),
+        building("BuildingB", (0, 0, 7.5), 7, "#c47f5a"),
+        building("BuildingC", (0, 0, 10), 8, "#b56b4f"),
+    ], active=False)
+    mission2 = obj("Mission2", children=[tank("TankA", (0, 0, 5)), tank("TankB", (0, 0, 7.5)),
+                                         tank("TankC", (0, 0, 10))], active=False)
+    # Both routes cross the point the axe hovers at (10 ahead of the start, 3 up), in turn.
+    lane_a = [waypoint("W0", (-7, 3, 10), 90), waypoint("W1", (7, 3, 10), 90),
+              waypoint("W2", (7, 4, 15), 270), waypoint("W3", (-7, 4, 15), 270)]
+    lane_b = [waypoint("W0", (7, 3, 10), 270), waypoint("W1", (-7, 3, 10), 270),
+              waypoint("W2", (-7, 6, 18), 90), waypoint("W3", (7, 6, 18), 90)]
+    mission3 = obj("Mission3", children=jet_route("JetRouteA", lane_a, 9) + jet_route("JetRouteB", lane_b, 7) + [
+                                         gun("GunLeft", (-12, 0, 20)), gun("GunRight", (12, 0, 20))], active=False)
+
+    opening1 = [(0, (14, 9, -6), (25, -60, 0)), (2.0, (6, 5, -8), (18, -30, 0)), (4.0, (0, 3.2, -6), (12, 0, 0))]
+    closing1 = [(0, (0, 4, -6), (15, 0, 0)), (1.5, (-8, 6, 4), (20, 60, 0)), (3.0, (-10, 10, 14), (35, 120, 0))]
+    opening = [(0, (0, 12, -14), (35, 0, 0)), (1.5, (0, 3.2, -6), (12, 0, 0))]
+    closing = [(0, (0, 3.2, -6), (12, 0, 0)), (2.0, (0, 14, -10), (45, 0, 0))]
+
+    objects = [
+        obj("Directional Light", [comp("Light", color="#fff4e0", intensity=1.1, shadows=True,
+                                       ambient="#5a6478")], rotation=[50, -30, 0]),
+        obj("adInitialize", [comp("adInitialize", AdManagerPrefb="templates/AdManager.json")]),
+        obj("InGameUiHandler", [handler_component]),
+        obj("GameManager", [comp("GameManager", _ingamegui=ref("InGameUiHandler"))]),
+        obj("GameplayCamera", [comp("Camera", field_of_view=60, clear_color="#87b5e0"), comp("AudioListener")],
+            tag="MainCamera", active=False, position=[0, 3.2, -6], rotation=[12, 0, 0]),
+        obj("CameraRig", [comp("FreeLookCamera", follow=ref("Players/Player1/CameraTarget"),
+                               camera=ref("GameplayCamera"), distance=6, height=0.4)], active=False),
+        obj("Env", children=[
+            obj("Ground", [comp("MeshRenderer", mesh="Plane", color="#6a9f4b"),
+                           comp("BoxCollider", size=[1, 0.2, 1], center=[0, -0.1, 0])],
+                scale=[120, 1, 120]),
+            mesh("Rock1", "Sphere", "#7d7d7d", position=(-9, 0.4, -4), scale=(2.2, 1.2, 1.8)),
+            mesh("Rock2", "Sphere", "#8a8a8a", position=(11, 0.5, 3), scale=(2.6, 1.4, 2.0)),
+            mesh("Tree1", "Cone", "#2e6b2e", position=(-14, 2.5, 12), scale=(2.5, 5, 2.5)),
+            mesh("Tree2", "Cone", "#2e6b2e", position=(15, 2.5, 16), scale=(2.5, 5, 2.5)),
+            mesh("Tree3", "Cone", "#2e6b2e", position=(-6, 2.5, 30), scale=(2.5, 5, 2.5)),
+        ], active=False),
+        obj("StartPoints", children=[obj("Start1", position=[0, 0, 0]), obj("Start2", position=[0, 0, 0]),
+                                     obj("Start3", position=[0, 0, 0])]),
+        obj("Players", children=[character(1, "#2d6cdf", "2d6cdf"), character(2, "#c0392b", "c0392b")]),
+        obj("Missions", children=[mission1, mission2, mission3]),
+        obj("CutScenes", children=[cut_scene(1, opening1, closing1, 4.0, 3.0), cut_scene(2, opening, closing, 1.5, 2.0),
+                                   cut_scene(3, opening, closing, 1.5, 2.0)]),
+        canvas(),
+        menus(),
+    ]
+    return {"objects": objects}
+
+
+def tank_wreck():
+    pieces = []
+    for i, (pos, scale, color) in enumerate([
+            ((0, 0.6, 0), (2.4, 1.0, 3.4), "#3d4a22"), ((0, 1.5, -0.2), (1.5, 0.7, 1.6), "#4a5a28"),
+            ((0, 1.5, 1.2), (0.3, 0.3, 1.6), "#2a3318"), ((-1.25, 0.35, 0), (0.4, 0.7, 3.6), "#222222"),
+            ((1.25, 0.35, 0), (0.4, 0.7, 3.6), "#222222")]):
+        pieces.append(obj("Piece%d" % i, [comp("MeshRenderer", mesh="Box", color=color),
+                                          comp("Rigidbody", mass=2), comp("BoxCollider")],
+                          position=list(pos), scale=list(scale)))
+    return obj("TankWreck", [comp("Destorypart", fX=[-1, 1], fY=[-1, 0], fZ=[-1, 1]), comp("SelfDestruct", selfdestruct_in=6)],
+               pieces)
+
+
+def bullet():
+    return obj("Bullet", [comp("Bullet", moveSpeed=7), comp("Rigidbody", mass=0.2, use_gravity=True),
+                          comp("SphereCollider", radius=0.35, is_trigger=True),
+                          comp("MeshRenderer", mesh="Sphere", color="#ff4500")],
+               scale=[0.5, 0.5, 0.5])
+
+
+# ---- animation ------------------------------------------------------------------------------------
+
+def curve(path, prop, keys):
+    return {"path": path, "property": prop, "keys": [[t, list(v)] for t, v in keys]}
+
+
+def swing(path, amplitude, length, phase=1):
+    a = amplitude * phase
+    return curve(path, "rotation", [(0, (a, 0, 0)), (length / 2, (-a, 0, 0)), (length, (a, 0, 0))])
+
+
+def character_controller():
+    H = "Model/Hips/"
+    idle = {"length": 2.0, "loop": True, "curves": [
+        curve(H + "Torso", "position", [(0, (0, 0.35, 0)), (1.0, (0, 0.37, 0)), (2.0, (0, 0.35, 0))]),
+        curve(H + "ArmL", "rotation", [(0, (0, 0, -4)), (1.0, (0, 0, -7)), (2.0, (0, 0, -4))]),
+        curve(H + "ArmR", "rotation", [(0, (0, 0, 4)), (1.0, (0, 0, 7)), (2.0, (0, 0, 4))]),
+        curve(H + "LegL", "rotation", [(0, (0, 0, 0))]), curve(H + "LegR", "rotation", [(0, (0, 0, 0))])]}
+
+    def gait(length, amplitude, arm_amplitude, steps):
+        return {"length": length, "loop": True, "curves": [
+            swing(H + "LegL", amplitude, length), swing(H + "LegR", amplitude, length, -1),
+            swing(H + "ArmL", arm_amplitude, length, -1), swing(H + "ArmR", arm_amplitude, length),
+            curve(H + "Torso", "position", [(0, (0, 0.35, 0)), (length / 4, (0, 0.39, 0)), (length / 2, (0, 0.35, 0)),
+                                            (3 * length / 4, (0, 0.39, 0)), (length, (0, 0.35, 0))])],
+                "events": [{"time": t, "function": "OnFootstep"} for t in steps]}
+
+    walk = gait(1.0, 30, 25, (0.25, 0.75))
+    run = gait(0.6, 50, 45, (0.15, 0.45))
+    jump = {"length": 0.4, "curves": [
+        curve(H + "LegL", "rotation", [(0, (0, 0, 0)), (0.4, (-40, 0, 0))]),
+        curve(H + "LegR", "rotation", [(0, (0, 0, 0)), (0.4, (-20, 0, 0))]),
+        curve(H + "ArmL", "rotation", [(0, (0, 0, 0)), (0.4, (0, 0, -60))]),
+        curve(H + "ArmR", "rotation", [(0, (0, 0, 0)), (0.4, (0, 0, 60))])]}
+    fall = {"length": 1.0, "loop": True, "curves": [
+        curve(H + "LegL", "rotation", [(0, (-30, 0, 0)), (0.5, (-20, 0, 0)), (1, (-30, 0, 0))]),
+        curve(H + "ArmL", "rotation", [(0, (0, 0, -70)), (0.5, (0, 0, -80)), (1, (0, 0, -70))]),
+        curve(H + "ArmR", "rotation", [(0, (0, 0, 70)), (0.5, (0, 0, 80)), (1, (0, 0, 70))])]}
+    land = {"length": 0.3, "curves": [
+        curve(H + "Torso", "position", [(0, (0, 0.2, 0)), (0.3, (0, 0.35, 0))]),
+        curve(H + "LegL", "rotation", [(0, (-30, 0, 0)), (0.3, (0, 0, 0))]),
+        curve(H + "LegR", "rotation", [(0, (-30, 0, 0)), (0.3, (0, 0, 0))])],
+        "events": [{"time": 0.02, "function": "OnLand"}]}
+    punch = {"length": 0.6, "curves": [
+        curve(H + "ArmR", "rotation", [(0, (0, 0, 0)), (0.15, (40, 0, 0)), (0.3, (-90, 0, 0)), (0.6, (0, 0, 0))]),
+        curve(H + "Torso", "rotation", [(0, (0, 0, 0)), (0.3, (0, -25, 0)), (0.6, (0, 0, 0))])],
+        "events": [{"time": 0.25, "function": "OnCollider"}, {"time": 0.55, "function": "ResetAttack"}]}
+    punch2 = {"length": 0.7, "curves": [
+        curve(H + "ArmL", "rotation", [(0, (0, 0, 0)), (0.3, (-100, 0, 0)), (0.7, (0, 0, 0))]),
+        curve(H + "ArmR", "rotation", [(0, (0, 0, 0)), (0.3, (-100, 0, 0)), (0.7, (0, 0, 0))]),
+        curve(H + "Torso", "rotation", [(0, (0, 0, 0)), (0.3, (15, 0, 0)), (0.7, (0, 0, 0))])],
+        "events": [{"time": 0.3, "function": "OnCollider"}, {"time": 0.65, "function": "ResetAttack"}]}
+    throw = {"length": 0.6, "curves": [
+        curve(H + "ArmR", "rotation", [(0, (0, 0, 0)), (0.2, (-160, 0, 0)), (0.35, (-60, 0, 0)), (0.6, (0, 0, 0))]),
+        curve(H + "Torso", "rotation", [(0, (0, 0, 0)), (0.2, (-10, 20, 0)), (0.35, (10, -20, 0)), (0.6, (0, 0, 0))])],
+        "events": [{"time": 0.55, "function": "ResetAttack"}]}
+    death = {"length": 1.0, "curves": [
+        curve("Model", "rotation", [(0, (0, 0, 0)), (0.8, (-90, 0, 0))]),
+        curve("Model", "position", [(0, (0, 0, 0)), (0.8, (0, 0.25, 0))])]}
+    carry = {"length": 1.0, "loop": True, "curves": [
+        curve(H + "ArmL", "rotation", [(0, (-80, 0, 0))]), curve(H + "ArmR", "rotation", [(0, (-80, 0, 0))])]}
+
+    def to(state, *conditions, exit_time=None, duration=0.1):
+        t = {"to": state, "conditions": list(conditions), "duration": duration}
+        if exit_time is not None:
+            t["exit_time"] = exit_time
+        return t
+
+    def cond(parameter, mode=None, value=None):
+        c = {"parameter": parameter}
+        if mode:
+            c["mode"] = mode
+        if value is not None:
+            c["value"] = value
+        return c
+
+    grounded_actions = [
+        to("Punch", cond("Punch"), cond("AttackType", "equals", 0)),
+        to("Punch2", cond("Punch"), cond("AttackType", "equals", 1)),
+        to("Throw", cond("throw")),
+        to("Jump", cond("Jump", "true")),
+        to("InAir", cond("FreeFall", "true"), duration=0.2),
+    ]
+    return {
+        "parameters": [{"name": n, "type": t} for n, t in [
+            ("Speed", "float"), ("MotionSpeed", "float"), ("Grounded", "bool"), ("Jump", "bool"),
+            ("FreeFall", "bool"), ("Punch", "trigger"), ("throw", "trigger"), ("AttackType", "int"),
+            ("Death", "trigger"), ("isRunning", "bool")]],
+        "clips": {"Idle": idle, "Walk": walk, "Run": run, "Jump": jump, "Fall": fall, "Land": land,
+                  "Punch": punch, "Punch2": punch2, "Throw": throw, "Death": death, "Carry": carry},
+        "layers": [
+            {"name": "Base", "default_state": "Locomotion", "states": [
+                {"name": "Locomotion", "blend_tree": {"parameter": "Speed", "children": [
+                    {"clip": "Idle", "threshold": 0}, {"clip": "Walk", "threshold": 2},
+                    {"clip": "Run", "threshold": 5.335}]}, "transitions": grounded_actions},
+                {"name": "Jump", "clip": "Jump", "transitions": [
+                    to("InAir", exit_time=0.95), to("Land", cond("Grounded", "true"), cond("Jump", "false"))]},
+                {"name": "InAir", "clip": "Fall", "transitions": [to("Land", cond("Grounded", "true"))]},
+                {"name": "Land", "clip": "Land", "transitions": [to("Locomotion", exit_time=0.9, duration=0.15)]},
+                {"name": "Punch", "clip": "Punch", "transitions": [to("Locomotion", exit_time=0.98, duration=0.1)]},
+                {"name": "Punch2", "clip": "Punch2", "transitions": [to("Locomotion", exit_time=0.98, duration=0.1)]},
+                {"name": "Throw", "clip": "Throw", "transitions": [to("Locomotion", exit_time=0.98, duration=0.1)]},
+                {"name": "Death", "clip": "Death"},
+            ], "any_state_transitions": [{"to": "Death", "conditions": [cond("Death")], "can_transition_to_self": False}]},
+            {"name": "Carry", "weight": 0, "states": [{"name": "Carrying", "clip": "Carry"}]},
+        ],
+    }
+
+
+def building_controller():
+    return {
+        "parameters": [{"name": "red", "type": "trigger"}, {"name": "move", "type": "trigger"}],
+        "clips": {
+            "Stand": {"length": 1.0, "curves": [curve("Model", "position", [(0, (0, 0, 0))]),
+                                                curve("Model", "rotation", [(0, (0, 0, 0))])]},
+            "Hit": {"length": 0.35, "curves": [
+                curve("Model", "position", [(0, (0, 0, 0)), (0.08, (0.15, 0, 0)), (0.16, (-0.15, 0, 0)),
+                                            (0.24, (0.08, 0, 0)), (0.35, (0, 0, 0))])]},
+            "Collapse": {"length": 2.0, "curves": [
+                curve("Model", "position", [(0, (0, 0, 0)), (2.0, (0, -9, 0))]),
+                curve("Model", "rotation", [(0, (0, 0, 0)), (2.0, (8, 0, 12))])]},
+        },
+        "layers": [{"name": "Base", "states": [
+            {"name": "Stand", "clip": "Stand", "transitions": [
+                {"to": "Collapse", "conditions": [{"parameter": "move"}]},
+                {"to": "Hit", "conditions": [{"parameter": "red"}]}]},
+            {"name": "Hit", "clip": "Hit", "transitions": [
+                {"to": "Collapse", "conditions": [{"parameter": "move"}]},
+                {"to": "Stand", "exit_time": 1.0}]},
+            {"name": "Collapse", "clip": "Collapse"},
+        ]}],
+    }
+
+
+def banner_controller():
+    return {
+        "parameters": [{"name": "open", "type": "trigger"}, {"name": "close", "type": "trigger"}],
+        "clips": {"Shown": {"length": 0.3, "curves": [curve("", "scale", [(0, (1, 0.2, 1)), (0.3, (1, 1, 1))])]},
+                  "Hidden": {"length": 0.3, "curves": [curve("", "scale", [(0, (1, 1, 1)), (0.3, (1, 0.2, 1))])]}},
+        "layers": [{"name": "Base", "default_state": "Shown", "states": [
+            {"name": "Shown", "clip": "Shown", "transitions": [{"to": "Hidden", "conditions": [{"parameter": "close"}]}]},
+            {"name": "Hidden", "clip": "Hidden", "transitions": [{"to": "Shown", "conditions": [{"parameter": "open"}]}]},
+        ]}],
+    }
+
+
+# ---- input ----------------------------------------------------------------------------------------
+
+def third_person_actions():
+    import uuid
+    ns = uuid.UUID("7d3e6b5c-1a2f-4c7e-9a34-5b6c7d8e9f01")
+
+    def uid(text):
+        return str(uuid.uuid5(ns, text))
+
+    actions = [("Move", "Value", "Vector2"), ("Look", "Value", "Vector2"), ("Jump", "Button", "Button"),
+               ("Sprint", "Button", "Button"), ("Attack", "Button", "Button"), ("Throw", "Button", "Button")]
+    bindings = []
+
+    def bind(action, path, groups, name="", composite=False, part=False):
+        bindings.append({"name": name, "id": uid("%s %s %s %s" % (action, path, name, len(bindings))), "path": path,
+                         "interactions": "", "processors": "", "groups": groups, "action": action,
+                         "isComposite": composite, "isPartOfComposite": part})
+
+    bind("Move", "2DVector", "", name="WASD", composite=True)
+    for part_name, key in [("up", "w"), ("down", "s"), ("left", "a"), ("right", "d")]:
+        bind("Move", "<Keyboard>/%s" % key, "KeyboardMouse", name=part_name, part=True)
+    bind("Move", "2DVector", "", name="Arrows", composite=True)
+    for part_name, key in [("up", "upArrow"), ("down", "downArrow"), ("left", "leftArrow"), ("right", "rightArrow")]:
+        bind("Move", "<Keyboard>/%s" % key, "KeyboardMouse", name=part_name, part=True)
+    bind("Move", "<Gamepad>/leftStick", "Gamepad")
+    bind("Look", "<Mouse>/delta", "KeyboardMouse")
+    bind("Look", "<Gamepad>/rightStick", "Gamepad")
+    bind("Jump", "<Keyboard>/space", "KeyboardMouse")
+    bind("Jump", "<Gamepad>/buttonSouth", "Gamepad")
+    bind("Sprint", "<Keyboard>/leftShift", "KeyboardMouse")
+    bind("Sprint", "<Gamepad>/leftTrigger", "Gamepad")
+    bind("Attack", "<Mouse>/leftButton", "KeyboardMouse")
+    bind("Attack", "<Keyboard>/f", "KeyboardMouse")
+    bind("Attack", "<Gamepad>/buttonWest", "Gamepad")
+    bind("Throw", "<Keyboard>/e", "KeyboardMouse")
+    bind("Throw", "<Mouse>/rightButton", "KeyboardMouse")
+    bind("Throw", "<Gamepad>/rightTrigger", "Gamepad")
+    return {
+        "name": "ThirdPersonActions",
+        "maps": [{"name": "Player", "id": uid("Player"),
+                  "actions": [{"name": n, "type": t, "id": uid(n), "expectedControlType": c, "processors": "",
+                               "interactions": "", "initialStateCheck": t == "Value"} for n, t, c in actions],
+                  "bindings": bindings}],
+        "controlSchemes": [
+            {"name": "KeyboardMouse", "bindingGroup": "KeyboardMouse",
+             "devices": [{"devicePath": "<Keyboard>", "isOptional": False, "isOR": False},
+                         {"devicePath": "<Mouse>", "isOptional": False, "isOR": False}]},
+            {"name": "Gamepad", "bindingGroup": "Gamepad",
+             "devices": [{"devicePath": "<Gamepad>", "isOptional": False, "isOR": False}]},
+        ],
+    }
+
+
+def write(relative, document):
+    path = os.path.join(ROOT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(document, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    write("scenes/GamePlay.json", gameplay_scene())
+    write("templates/TankWreck.json", tank_wreck())
+    write("templates/Bullet.json", bullet())
+    write("animation/character.json", character_controller())
+    write("animation/building.json", building_controller())
+    write("animation/banner.json", banner_controller())
+    write("input/ThirdPersonActions.inputactions", third_person_actions())
