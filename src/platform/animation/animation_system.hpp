@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/runtime/engine_system.hpp"
+#include "platform/runtime/object.hpp"
 
 namespace platform {
 class Engine;
@@ -26,18 +27,17 @@ public:
     void remove(Animator& animator);
     void add(Timeline& timeline);
     void remove(Timeline& timeline);
-    std::size_t animator_count() const { return animators_.size() - removed_animators_; }
+    std::size_t animator_count() const;
 
 private:
-    template <class T> static void add_to(std::vector<T*>& list, T& item);
-    template <class T> static void remove_from(std::vector<T*>& list, T& item, std::size_t& removed);
-    template <class T> static void compact(std::vector<T*>& list, std::size_t& removed);
+    // Handles, so an item destroyed without leaving the list is skipped rather than touched.
+    template <class T> static void add_to(std::vector<Ref<T>>& list, T& item);
+    template <class T> static void remove_from(std::vector<Ref<T>>& list, T& item);
+    template <class T> static void compact(std::vector<Ref<T>>& list);
 
     Engine& engine_;
-    std::vector<Animator*> animators_;
-    std::vector<Timeline*> timelines_;
-    std::size_t removed_animators_ = 0;
-    std::size_t removed_timelines_ = 0;
+    std::vector<Ref<Animator>> animators_;
+    std::vector<Ref<Timeline>> timelines_;
 };
 
 }  // namespace platform::animation

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "animation_fixture.hpp"
+#include "platform/animation/animation_system.hpp"
 
 using namespace platform;
 using namespace platform::animation;
@@ -298,6 +299,32 @@ TEST_F(StateMachineTest, ReactivatedObjectStartsAgainFromTheDefaults) {
     frames(1);
     EXPECT_EQ(a.current_state(0).name, "Idle");
     EXPECT_FLOAT_EQ(a.current_state(0).normalized_time, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StateMachineTest, SpawnedCopyAnimatesItsOwnChildrenWithItsOwnState) {
+    auto& a = make_character(R"({
+      "parameters": [{"name": "Go", "type": "bool"}],
+      "clips": {"Up": {"curves": [{"path": "Body", "property": "position", "keys": [[0, [0, 3, 0]]]}]}},
+      "layers": [{"states": [{"name": "Rest", "transitions": [{"to": "Raised", "conditions": [{"parameter": "Go"}]}]},
+                             {"name": "Raised", "clip": "Up"}]}]})");
+    frames(1);
+    GameObject& copy = engine.instantiate(*character);
+    auto* copied = copy.get_component<Animator>();
+    ASSERT_NE(copied, nullptr);
+    copied->set_bool("Go", true);
+    frames(3);
+    EXPECT_EQ(copied->current_state(0).name, "Raised");
+    EXPECT_EQ(a.current_state(0).name, "Rest");
+    EXPECT_EQ(copy.transform().find("Body")->local_position(), (Vec3{0, 3, 0}));
+    EXPECT_EQ(body->transform().local_position(), (Vec3{0, 0, 0}));
+
+    engine.destroy(copy);
+    frames(2);  // the destroyed copy leaves the animation phase
+    EXPECT_EQ(engine.system<AnimationSystem>().animator_count(), 1u);
 }
 
 }  // namespace
