@@ -67,6 +67,7 @@ private:
     bool arrived_ = false;
     bool stopped_ = false;
     std::uint64_t synced_revision_ = 0;
+    Vec3 synced_position_{};
 };
 
 }  // namespace platform::navigation

@@ -82,6 +82,17 @@ int NavigationWorld::active_agent_count() const {
     return n;
 }
 
+// The old mesh goes with the old scene, so that the new scene's agents, enabled before the new
+// mesh is built, wait for it instead of snapping to the old one.
+void NavigationWorld::on_scene_unloading() {
+    Impl& w = *impl_;
+    w.crowd.reset();
+    w.query.reset();
+    w.mesh.reset();
+    w.stats = {};
+    for (NavMeshAgent* agent : w.agents) agent->crowd_index_ = -1;
+}
+
 void NavigationWorld::on_scene_loaded() { rebuild(); }
 
 // ---- agents on the crowd --------------------------------------------------------------------------
@@ -127,6 +138,7 @@ bool NavigationWorld::Impl::place(NavMeshAgent& agent, Vec3 at) {
     Transform& t = agent.transform();
     t.set_position(on_mesh);
     agent.synced_revision_ = t.revision();
+    agent.synced_position_ = t.position();
     if (agent.has_destination_) request(agent);
     return true;
 }
@@ -257,15 +269,20 @@ void NavigationWorld::Impl::follow(NavMeshAgent& agent, float dt) {
         request(agent);
     }
     agent.synced_revision_ = t.revision();
+    agent.synced_position_ = t.position();
 }
 
 void NavigationWorld::on_animate(float dt) {
     Impl& w = *impl_;
     if (!w.crowd || !(dt > 0)) return;
-    // Agents whose objects were moved by code since the last frame start again from there.
+    // Agents whose objects were moved by code since the last frame start again from there (turning
+    // them is fine).
     std::vector<NavMeshAgent*> moved;
-    for (NavMeshAgent* agent : w.agents)
-        if (agent->crowd_index_ >= 0 && agent->transform().revision() != agent->synced_revision_) moved.push_back(agent);
+    for (NavMeshAgent* agent : w.agents) {
+        if (agent->crowd_index_ < 0 || agent->transform().revision() == agent->synced_revision_) continue;
+        if (distance(agent->transform().position(), agent->synced_position_) > 1e-4f) moved.push_back(agent);
+        else agent->synced_revision_ = agent->transform().revision();
+    }
     for (NavMeshAgent* agent : moved) w.place(*agent, agent->transform().position());
     for (NavMeshAgent* agent : w.agents)
         if (agent->crowd_index_ >= 0) w.steer(*agent);

@@ -42,6 +42,7 @@ public:
     int active_agent_count() const;
 
     void on_animate(float dt) override;
+    void on_scene_unloading() override;
     void on_scene_loaded() override;
 
 private:

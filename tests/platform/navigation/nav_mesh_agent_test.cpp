@@ -88,6 +88,20 @@ TEST_F(AgentOnFloor, StaysPutWhileTimeIsStopped) {
     EXPECT_GT(distance(position(), before), 0.1f);
 }
 
+TEST_F(AgentOnFloor, TurningItFromCodeDoesNotInterruptItsWalk) {
+    walker->angular_speed = 0;
+    ASSERT_TRUE(walker->set_destination(goal));
+    engine.run_frames(30, frame_time);
+    float fastest = 0;
+    for (int i = 0; i < 30; ++i) {
+        walker->transform().set_euler_angles({0, float(i) * 12, 0});
+        engine.frame(frame_time);
+        fastest = std::max(fastest, length(walker->velocity()));
+    }
+    EXPECT_GT(fastest, 3.0f) << "kept its speed rather than starting afresh every frame";
+    EXPECT_TRUE(run_until([&] { return flat_distance(position(), goal) < 0.05f; }, 400));
+}
+
 TEST_F(AgentOnFloor, TurnsTowardItsTravelAtMostAngularSpeed) {
     walker->angular_speed = 90;
     walker->transform().set_euler_angles({0, 0, 0});  // facing +z

@@ -121,7 +121,7 @@ struct SceneFolder {
 
 TEST_F(NavigationTest, LoadingASceneBuildsItsMeshAndPutsItsAgentsOnIt) {
     SceneFolder data;
-    data.write("scenes/build.json", R"({"scenes": ["Level", "Empty"]})");
+    data.write("scenes/build.json", R"({"scenes": ["Level", "Shifted", "Empty"]})");
     data.write("scenes/Level.json", R"({"objects": [
       {"name": "Settings", "components": [{"type": "NavMeshSettings", "agent_radius": 0.4, "cell_size": 0.2}]},
       {"name": "Ground", "components": [{"type": "NavMeshSource", "shape": "Plane", "size": [20, 0, 20]}]},
@@ -130,6 +130,11 @@ TEST_F(NavigationTest, LoadingASceneBuildsItsMeshAndPutsItsAgentsOnIt) {
       {"name": "Enemy", "position": [0, 3, -5], "components": [
         {"type": "NavMeshAgent", "speed": 5, "acceleration": 20, "angular_speed": 360, "stopping_distance": 1.5,
          "radius": 0.3, "height": 1.8, "auto_braking": false}]}
+    ]})");
+    // Overlaps the first level's ground; its agent stands where only the new ground reaches.
+    data.write("scenes/Shifted.json", R"({"objects": [
+      {"name": "Ground", "position": [15, 0, 0], "components": [{"type": "NavMeshSource", "shape": "Plane", "size": [20, 0, 20]}]},
+      {"name": "Enemy", "position": [12, 0, 0], "components": [{"type": "NavMeshAgent"}]}
     ]})");
     data.write("scenes/Empty.json", R"({"objects": []})");
     engine.scenes().load_build_list(data.root / "scenes");
@@ -144,6 +149,12 @@ TEST_F(NavigationTest, LoadingASceneBuildsItsMeshAndPutsItsAgentsOnIt) {
     EXPECT_TRUE(enemy->is_on_nav_mesh());
     EXPECT_NEAR(enemy->transform().position().y, 0, 0.15f) << "snapped down onto the ground";
     EXPECT_TRUE(enemy->set_destination({0, 0, 5}));
+
+    ASSERT_TRUE(engine.scenes().load_now("Shifted"));
+    auto* shifted = engine.find("Enemy")->get_component<NavMeshAgent>();
+    EXPECT_TRUE(shifted->is_on_nav_mesh());
+    EXPECT_NEAR(shifted->transform().position().x, 12, 0.01f) << "placed on the new mesh, not the old one";
+    EXPECT_EQ(world().active_agent_count(), 1);
 
     ASSERT_TRUE(engine.scenes().load_now("Empty"));
     EXPECT_FALSE(NavMesh::exists(engine));
