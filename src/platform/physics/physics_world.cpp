@@ -135,7 +135,7 @@ void wake_touching(WorldState& state, const Body& body) {
         const btCollisionObject* other = m->getBody0() == body.bt.get()   ? m->getBody1()
                                          : m->getBody1() == body.bt.get() ? m->getBody0()
                                                                           : nullptr;
-        if (other) const_cast<btCollisionObject*>(other)->activate(true);
+        if (other) const_cast<btCollisionObject*>(other)->activate();  // wakes dynamic bodies only
     }
 }
 
