@@ -35,6 +35,7 @@ double InputSystem::now() const { return engine_.time().real_time(); }
 void InputSystem::key_down(std::string_view key) { queue(Event(EventKind::key, normalise_key(key), true)); }
 void InputSystem::key_up(std::string_view key) { queue(Event(EventKind::key, normalise_key(key), false)); }
 void InputSystem::all_keys_up() { queue(Event(EventKind::all_keys_up)); }
+void InputSystem::release_everything() { queue(Event(EventKind::release_everything)); }
 
 void InputSystem::mouse_moved(Vec2 position) {
     Event e{EventKind::mouse_move};
@@ -291,6 +292,22 @@ std::optional<InputDevice> InputSystem::apply(const Event& e) {
             if (keyboard_.apply(e.name, e.down) && e.down && keyboard_present_) return keyboard;
             return std::nullopt;
         case EventKind::all_keys_up: keyboard_.apply_all_up(); return std::nullopt;
+        case EventKind::release_everything:
+            keyboard_.apply_all_up();
+            for (std::size_t i = 0; i < mouse_.held.size(); ++i)
+                if (mouse_.held[i]) {
+                    mouse_.held[i] = false;
+                    mouse_.released[i] = true;
+                }
+            for (auto& t : touches_)
+                if (t.active()) t.phase = TouchPhase::canceled;
+            for (auto& pad : gamepads_) {
+                pad.released.insert(pad.held.begin(), pad.held.end());
+                pad.held.clear();
+                pad.left_stick = pad.right_stick = {};
+                pad.left_trigger = pad.right_trigger = 0;
+            }
+            return std::nullopt;
         case EventKind::mouse_move: {
             Vec2 delta = e.has_delta ? e.delta : (mouse_position_known_ ? e.position - mouse_.position : Vec2{});
             mouse_.position = e.position;

@@ -53,6 +53,9 @@ public:
     void key_down(std::string_view key);
     void key_up(std::string_view key);
     void all_keys_up();
+    // Lets go of everything: keys, mouse buttons, fingers (canceled), gamepad buttons, sticks and
+    // triggers. For the window losing focus.
+    void release_everything();
     void mouse_moved(Vec2 position);                 // the movement is the change of position
     void mouse_moved(Vec2 position, Vec2 delta);     // position and movement as the window saw them
     void mouse_moved_by(Vec2 delta);                 // relative movement only (pointer locked)
@@ -152,7 +155,7 @@ public:
 
 private:
     enum class EventKind {
-        key, all_keys_up, mouse_move, mouse_move_by, mouse_button, mouse_wheel, touch_began, touch_moved,
+        key, all_keys_up, release_everything, mouse_move, mouse_move_by, mouse_button, mouse_wheel, touch_began, touch_moved,
         touch_ended, touch_canceled, gamepad_connected, gamepad_disconnected, gamepad_button, gamepad_stick,
         gamepad_trigger,
     };

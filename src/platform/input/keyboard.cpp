@@ -63,9 +63,12 @@ void Keyboard::press(std::string_view key) { system_.key_down(key); }
 void Keyboard::release(std::string_view key) { system_.key_up(key); }
 void Keyboard::release_all() { system_.all_keys_up(); }
 
-bool Keyboard::is_down(std::string_view key) const { return held_.count(normalise_key(key)) > 0; }
-bool Keyboard::went_down(std::string_view key) const { return pressed_.count(normalise_key(key)) > 0; }
-bool Keyboard::went_up(std::string_view key) const { return released_.count(normalise_key(key)) > 0; }
+bool Keyboard::present() const { return system_.device_present(DeviceKind::keyboard); }
+bool Keyboard::is_down(std::string_view key) const { return present() && held_.count(normalise_key(key)) > 0; }
+bool Keyboard::went_down(std::string_view key) const { return present() && pressed_.count(normalise_key(key)) > 0; }
+bool Keyboard::went_up(std::string_view key) const { return present() && released_.count(normalise_key(key)) > 0; }
+bool Keyboard::any_down() const { return present() && !held_.empty(); }
+bool Keyboard::any_went_down() const { return present() && !pressed_.empty(); }
 
 void Keyboard::begin_frame() {
     pressed_.clear();

@@ -38,12 +38,13 @@ public:
     void release(std::string_view key);
     void release_all();
 
+    // A keyboard marked absent (InputSystem::set_device_present) reports no key at all.
     bool is_down(std::string_view key) const;
     bool went_down(std::string_view key) const;
     bool went_up(std::string_view key) const;
-    bool any_down() const { return !held_.empty(); }
-    bool any_went_down() const { return !pressed_.empty(); }
-    const std::set<std::string, std::less<>>& held() const { return held_; }
+    bool any_down() const;
+    bool any_went_down() const;
+    bool present() const;
 
 private:
     friend class InputSystem;

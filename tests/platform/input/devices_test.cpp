@@ -158,9 +158,11 @@ TEST_F(DeviceTest, AbsentDevicesReportNothing) {
     set->enable();
     input.key_down("space");
     frame();
-    EXPECT_TRUE(input.get_key_down("space")) << "the key state itself is kept";
-    EXPECT_FALSE(set->find_action("Jump")->is_pressed()) << "but no binding reads an absent keyboard";
+    EXPECT_FALSE(input.get_key_down("space"));
+    EXPECT_FALSE(set->find_action("Jump")->is_pressed());
     EXPECT_FLOAT_EQ(input.get_axis("Jump"), 0);
+    input.set_device_present(DeviceKind::keyboard, true);
+    EXPECT_TRUE(input.get_key("space")) << "the key was held all along";
 }
 
 }  // namespace
@@ -168,6 +170,25 @@ TEST_F(DeviceTest, AbsentDevicesReportNothing) {
 
 namespace input_test {
 namespace {
+
+TEST_F(DeviceTest, ReleasingEverythingLetsGoOfEveryDevice) {
+    auto set = make_set();
+    set->enable();
+    input.key_down("w");
+    input.mouse_button(MouseButton::right, true);
+    input.touch_began(1, {1, 1});
+    input.gamepad_button(0, "buttonSouth", true);
+    input.gamepad_stick(0, "leftStick", {1, 0});
+    frame();
+    input.release_everything();
+    frame();
+    EXPECT_TRUE(input.get_key_up("w"));
+    EXPECT_TRUE(input.get_mouse_button_up(MouseButton::right));
+    EXPECT_EQ(input.get_touch(0).phase, TouchPhase::canceled);
+    EXPECT_FALSE(input.gamepad(0)->is_down("buttonSouth"));
+    EXPECT_EQ(set->find_action("Move")->phase(), InputActionPhase::waiting);
+    EXPECT_FALSE(set->find_action("Jump")->is_pressed());
+}
 
 TEST_F(DeviceTest, OnScreenControlsStandInForDeviceControls) {
     auto set = make_set();
