@@ -238,8 +238,9 @@ void AdMediation::update_mrec_screen(const std::string& unit) {
         mrec_clicked.raise(engine_, unit);
     };
     view.screen = Ref<GameObject>(&screen.game_object());
-    // Each time the rectangle comes on screen is one paid impression.
-    mrec_revenue_paid.raise(engine_, unit);
+    // Each time the rectangle comes on screen is one paid impression, reported in the next input
+    // phase rather than from inside the call that showed it.
+    after(0, [this, unit] { mrec_revenue_paid.raise(engine_, unit); });
 }
 
 }  // namespace platform::kits

@@ -86,7 +86,7 @@ TEST_F(AdMediationTest, MRecLoadsOnceStartedAndShowsAtItsPositionWhileVisible) {
     run_for(1.45);
     EXPECT_TRUE(events.empty()) << "loading starts with the service and takes its time";
     run_for(0.1);
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "paid"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "paid"})) << "shown as soon as it has loaded";
     GameObject* view = engine().find_any("AdsOverlay/MRec");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(sdk().mrec("rect")->position, AdViewPosition::bottom_right);
@@ -95,6 +95,8 @@ TEST_F(AdMediationTest, MRecLoadsOnceStartedAndShowsAtItsPositionWhileVisible) {
     run_for(0.1);
     EXPECT_EQ(engine().find_any("AdsOverlay/MRec"), nullptr);
     sdk().show_mrec("rect");
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "paid", "clicked"})) << "not from inside the call";
+    run_for(0.05);
     EXPECT_EQ(events, (std::vector<std::string>{"loaded", "paid", "clicked", "paid"}));
 }
 
