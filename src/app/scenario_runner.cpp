@@ -322,6 +322,21 @@ struct Runner {
         }
     }
 
+    // {"repeat": N, "steps": [...], "until": condition}: runs the steps N times, stopping early
+    // once the condition (checked before each round) holds.
+    void repeat(const json& step, const std::string& where) {
+        int rounds = step["repeat"].get<int>();
+        if (rounds < 0) throw StepError("\"repeat\" needs a count of 0 or more");
+        if (!step.contains("steps") || !step["steps"].is_array()) throw StepError("\"repeat\" needs \"steps\"");
+        std::string why;
+        for (int round = 0; round < rounds && !result.aborted; ++round) {
+            if (step.contains("until") && holds(step["until"], why)) return;
+            const json& inner = step["steps"];
+            for (std::size_t i = 0; i < inner.size() && !result.aborted; ++i)
+                run_inner_step(inner[i], fmt::format("{}, round {}, step {}", where, round + 1, i + 1));
+        }
+    }
+
     void call(const json& spec) {
         GameObject& o = object_at(text_of(spec, "object"));
         Component& c = component_of(o, text_of(spec, "component"));
@@ -375,7 +390,13 @@ struct Runner {
 
     void run_step(const json& step, std::size_t index) {
         std::string where = fmt::format("step {}", index + 1);
-        if (step.contains("label") && step["label"].is_string()) where += " (" + step["label"].get<std::string>() + ")";
+        if (step.is_object() && step.contains("label") && step["label"].is_string())
+            where += " (" + step["label"].get<std::string>() + ")";
+        run_inner_step(step, where);
+        ++result.steps_run;
+    }
+
+    void run_inner_step(const json& step, std::string where) {
         where += fmt::format(" at frame {}", engine.frame_number());
         try {
             if (!step.is_object()) throw StepError("a step must be a JSON object");
@@ -383,6 +404,7 @@ struct Runner {
             else if (step.contains("wait_seconds"))
                 run_frames(int(std::ceil(step["wait_seconds"].get<double>() / frame_time - 1e-9)));
             else if (step.contains("wait_until")) wait_until(step, where);
+            else if (step.contains("repeat")) repeat(step, where);
             else if (step.contains("expect")) {
                 std::string why;
                 if (!holds(step["expect"], why)) fail(where, why);
@@ -417,7 +439,6 @@ struct Runner {
             fail(where, std::string("bad step: ") + e.what());
             result.aborted = true;
         }
-        ++result.steps_run;
     }
 
 };
