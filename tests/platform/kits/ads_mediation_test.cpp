@@ -4,6 +4,7 @@
 #include "platform/kits/ad_mediation.hpp"
 #include "platform/kits/ads_overlay.hpp"
 #include "platform/kits/ads_settings.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 using namespace platform;
 using namespace platform::kits;
@@ -90,6 +91,11 @@ TEST_F(AdMediationTest, MRecLoadsOnceStartedAndShowsAtItsPositionWhileVisible) {
     GameObject* view = engine().find_any("AdsOverlay/MRec");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(sdk().mrec("rect")->position, AdViewPosition::bottom_right);
+    auto* rect = view->get_component<ui::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->anchor_min.x, 1.0f);
+    EXPECT_EQ(rect->anchor_min.y, 0.0f);
+    EXPECT_EQ(rect->pivot.x, 1.0f);
     view->get_component<AdScreen>()->click();
     sdk().hide_mrec("rect");
     run_for(0.1);
