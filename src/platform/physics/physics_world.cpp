@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -522,9 +523,36 @@ void gather_contacts(WorldState& s) {
 
 }  // namespace
 
+void PhysicsWorld::apply_moves() {
+    WorldState& s = *state_;
+    for (const Ref<Rigidbody>& ref : s.moves) {
+        Rigidbody* rb = ref.get();
+        if (!rb) continue;
+        const bool position = std::exchange(rb->moving_position_, false);
+        const bool rotation = std::exchange(rb->moving_rotation_, false);
+        Body* body = rb->body_;
+        if (!body) continue;
+        btTransform pose = body->bt->getWorldTransform();
+        if (position) pose.setOrigin(to_bt(rb->target_position_));
+        if (rotation) pose.setRotation(to_bt(rb->target_rotation_));
+        // A kinematic body keeps its previous pose as the interpolation start, from which
+        // Bullet takes the velocity it pushes with; a dynamic one is simply placed.
+        body->bt->setWorldTransform(pose);
+        if (body->kind == BodyKind::dynamic) {
+            body->bt->setInterpolationWorldTransform(pose);
+            body->bt->activate(true);
+        }
+        Transform& t = body->object->transform();
+        t.set_position_and_rotation(from_bt(pose.getOrigin()), from_bt(pose.getRotation()));
+        body->revision = t.revision();
+    }
+    s.moves.clear();
+}
+
 void PhysicsWorld::on_physics_step(float dt) {
     WorldState& s = *state_;
     sync_from_objects();
+    if (!s.moves.empty()) apply_moves();
     if (s.caps_dirty) refresh_caps(s);
     s.world.stepSimulation(dt, 0, dt);
     write_back(s);

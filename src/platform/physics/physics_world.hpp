@@ -93,6 +93,8 @@ public:
     void sync_from_objects();
 
 private:
+    void apply_moves();
+
     Engine& engine_;
     std::unique_ptr<detail::WorldState> state_;
 };

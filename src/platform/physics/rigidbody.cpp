@@ -207,6 +207,20 @@ void Rigidbody::add_explosion_force(float force, Vec3 point, float radius, float
     add_force(direction * strength, mode);
 }
 
+void Rigidbody::move_position(Vec3 target) {
+    if (!world_) return;
+    if (!moving_position_ && !moving_rotation_) world_->state().moves.emplace_back(this);
+    moving_position_ = true;
+    target_position_ = target;
+}
+
+void Rigidbody::move_rotation(Quat target) {
+    if (!world_) return;
+    if (!moving_position_ && !moving_rotation_) world_->state().moves.emplace_back(this);
+    moving_rotation_ = true;
+    target_rotation_ = target.normalized();
+}
+
 bool Rigidbody::is_sleeping() const {
     return body_ && body_->kind == BodyKind::dynamic && !body_->bt->isActive();
 }

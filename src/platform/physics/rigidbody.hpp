@@ -81,6 +81,11 @@ public:
     void add_explosion_force(float force, Vec3 point, float radius, float upwards_modifier = 0,
                              ForceMode mode = ForceMode::force);
 
+    // For a kinematic body: travel there during the next physics step, pushing dynamic bodies
+    // on the way (setting the object's position would jump instead). A dynamic body is placed.
+    void move_position(Vec3 target);
+    void move_rotation(Quat target);
+
     bool is_sleeping() const;
     void sleep();
     void wake_up();
@@ -103,6 +108,10 @@ private:
     RigidbodyConstraints constraints_ = RigidbodyConstraints::none;
     Vec3 velocity_{};
     Vec3 angular_velocity_{};
+    bool moving_position_ = false;
+    bool moving_rotation_ = false;
+    Vec3 target_position_{};
+    Quat target_rotation_{};
     PhysicsWorld* world_ = nullptr;  // set while registered
     detail::Body* body_ = nullptr;   // the live body, while registered
 };

@@ -121,6 +121,7 @@ struct WorldState {
     std::uint32_t next_id = 1;
     std::uint32_t masks[32];
 
+    std::vector<Ref<Rigidbody>> moves;  // bodies with a move_position / move_rotation pending
     std::vector<PendingEvent> events;
     std::vector<Collision> collisions;
 };

@@ -167,5 +167,26 @@ TEST_F(Bodies, NothingMovesWhileTimeStands) {
     EXPECT_FLOAT_EQ(o.transform().position().y, 3);
 }
 
+TEST_F(Bodies, KinematicMovePositionTravelsAndPushesWhileSettingThePositionJumps) {
+    floor();
+    GameObject& paddle = box("paddle", {0, 0.5f, 0}, {0.5f, 1, 2}, true);
+    auto& rb = *paddle.get_component<Rigidbody>();
+    rb.set_is_kinematic(true);
+    GameObject& crate = box("crate", {1, 0.5f, 0}, {1, 1, 1}, true);
+    steps(5);
+    for (int i = 1; i <= 10; ++i) {
+        rb.move_position({0.1f * float(i), 0.5f, 0});
+        steps(1);
+    }
+    EXPECT_NEAR(paddle.transform().position().x, 1.0f, 1e-4f);
+    EXPECT_GT(crate.get_component<Rigidbody>()->velocity().x, 2.0f) << "pushed at the paddle's speed";
+
+    GameObject& other = box("other", {-5, 0.5f, 0}, {1, 1, 1}, true);
+    steps(5);
+    paddle.transform().set_position({-5.6f, 0.5f, 0});  // a little into the box
+    steps(1);
+    EXPECT_LT(length(other.get_component<Rigidbody>()->velocity()), 1.0f) << "a jump carries no speed";
+}
+
 }  // namespace
 }  // namespace test
