@@ -233,6 +233,8 @@ public:
     // Every action, map by map, in document order.
     std::vector<InputAction*> actions() const;
 
+    // Enabling an action attaches the set to the current engine's input system (unless it is
+    // attached already), which then updates it after every device event.
     void enable();
     void disable();
     bool enabled() const;  // any action enabled

@@ -112,6 +112,7 @@ void PlayerInput::on_disable() {
 
 void PlayerInput::activate_input() {
     if (!actions()) return;
+    InputSystem::of(engine()).attach(*set_);  // this object's engine, whichever is current
     if (!current_map_ && !default_map.empty()) {
         current_map_ = set_->find_action_map(default_map);
         if (!current_map_)
