@@ -111,6 +111,23 @@ bool apply_settings_text(const std::string& text, const std::string& file, const
     return clean;
 }
 
+std::string apply_setting_assignment(const std::vector<SettingSlot>& slots, const std::string& assignment) {
+    auto eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0) return "'" + assignment + "' is not key=value";
+    std::string key = assignment.substr(0, eq), text = assignment.substr(eq + 1);
+    auto slot = std::find_if(slots.begin(), slots.end(), [&](const SettingSlot& s) { return s.name == key; });
+    if (slot == slots.end()) return "unknown setting '" + key + "'";
+    json value = text;
+    if (slot->kind == SettingSlot::Kind::boolean && (text == "true" || text == "false")) value = text == "true";
+    if (slot->kind == SettingSlot::Kind::number) {
+        char* end = nullptr;
+        double d = std::strtod(text.c_str(), &end);
+        if (!text.empty() && end && *end == '\0') value = d;
+    }
+    if (std::string fault = assign(*slot, value); !fault.empty()) return "setting '" + key + "': " + fault;
+    return {};
+}
+
 bool apply_settings_file(const std::filesystem::path& file, const std::vector<SettingSlot>& slots) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return true;

@@ -58,6 +58,10 @@ bool apply_settings_file(const std::filesystem::path& file, const std::vector<Se
 // The same for text already read (tests); `file` only names it in messages.
 bool apply_settings_text(const std::string& text, const std::string& file, const std::vector<SettingSlot>& slots);
 
+// Sets one slot from "key=value" text (a command-line argument): true/false for switches, a
+// number of seconds, or text. Returns what is wrong, or an empty text when it was set.
+std::string apply_setting_assignment(const std::vector<SettingSlot>& slots, const std::string& assignment);
+
 // Static reflection fields, one per slot of `shape`, that read and write the slots `current`
 // returns (the running engine's settings), with the same checks as files.
 std::vector<FieldInfo> settings_fields(const std::vector<SettingSlot>& shape,

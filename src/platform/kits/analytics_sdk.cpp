@@ -14,15 +14,15 @@
 
 namespace platform::kits {
 
-namespace {
-
-std::vector<SettingSlot> analytics_slots(AnalyticsSettings& s) {
+std::vector<SettingSlot> analytics_setting_slots(AnalyticsSettings& s) {
     return {
         SettingSlot{"tracking_answer", SettingSlot::Kind::text, nullptr, nullptr, &s.tracking_answer,
                     {"not_determined", "restricted", "denied", "authorized"}},
         SettingSlot{"tracking_answer_seconds", SettingSlot::Kind::number, nullptr, &s.tracking_answer_seconds, nullptr, {}},
     };
 }
+
+namespace {
 
 std::string utc_now() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -55,7 +55,7 @@ AnalyticsSdk::AnalyticsSdk(Engine& engine) : engine_(engine) { reload_settings()
 void AnalyticsSdk::reload_settings() {
     settings_ = AnalyticsSettings{};
     const auto& dir = engine_.services().data_dir();
-    if (!dir.empty()) apply_settings_file(dir / analytics_settings_file_name, analytics_slots(settings_));
+    if (!dir.empty()) apply_settings_file(dir / analytics_settings_file_name, analytics_setting_slots(settings_));
 }
 
 void AnalyticsSdk::initialize() {
@@ -141,7 +141,7 @@ platform::kits::AnalyticsSettings& running_analytics_settings() {
 using platform::kits::AnalyticsSettings;
 AXESTORM_REGISTER_TYPE_NAMED(AnalyticsSettings, "AnalyticsSettings") {
     AnalyticsSettings shape;
-    for (auto& field : platform::kits::settings_fields(platform::kits::analytics_slots(shape),
-                                                       [] { return platform::kits::analytics_slots(running_analytics_settings()); }))
+    for (auto& field : platform::kits::settings_fields(platform::kits::analytics_setting_slots(shape),
+                                                       [] { return platform::kits::analytics_setting_slots(running_analytics_settings()); }))
         type.add_field(std::move(field));
 }

@@ -44,6 +44,9 @@ struct AnalyticsSettings {
     double tracking_answer_seconds = 0.5;
 };
 
+struct SettingSlot;
+std::vector<SettingSlot> analytics_setting_slots(AnalyticsSettings& settings);
+
 inline constexpr const char* analytics_events_file_name = "analytics.jsonl";
 inline constexpr const char* analytics_settings_file_name = "analytics_settings.json";
 

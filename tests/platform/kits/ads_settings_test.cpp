@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "ads_test_support.hpp"
+#include "platform/kits/ads_command_line.hpp"
 #include "platform/kits/ads_settings.hpp"
+#include "platform/kits/analytics_sdk.hpp"
 #include "platform/runtime/reflection.hpp"
 
 using namespace platform;
@@ -83,6 +85,28 @@ TEST_F(AdsSettingsTest, StaticFieldsReadAndWriteTheRunningEnginesSettings) {
     EXPECT_DOUBLE_EQ(settings().rewarded_seconds, 7.0);
     EXPECT_THROW(seconds->set(nullptr, Value(-2.0)), FieldError);
     EXPECT_THROW(type->find_field("mrec_error")->set(nullptr, Value("Bored")), FieldError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdsSettingsTest, CommandLineAssignmentsSetAdAndAnalyticsSettings) {
+    write("ads.json", R"({"rewarded_seconds": 9})");
+    EXPECT_EQ(kits::apply_service_setting(engine(), "interstitial_fill=false"), "");
+    EXPECT_EQ(kits::apply_service_setting(engine(), "rewarded_seconds=2.5"), "");
+    EXPECT_EQ(kits::apply_service_setting(engine(), "advertiser=local"), "");
+    EXPECT_EQ(kits::apply_service_setting(engine(), "tracking_answer=denied"), "");
+    EXPECT_FALSE(settings().interstitial_fill);
+    EXPECT_DOUBLE_EQ(settings().rewarded_seconds, 2.5) << "the command line goes over the file";
+    EXPECT_EQ(settings().advertiser, "local");
+    EXPECT_EQ(engine().system<kits::AnalyticsSdk>().settings().tracking_answer, "denied");
+
+    for (const char* bad : {"interstitial_fill=maybe", "rewarded_seconds=soon", "rewarded_seconds=-1",
+                            "tracking_answer=perhaps", "volume=3", "interstitial_fill", "=true"})
+        EXPECT_NE(kits::apply_service_setting(engine(), bad), "") << bad;
+    EXPECT_FALSE(settings().interstitial_fill);
+    EXPECT_DOUBLE_EQ(settings().rewarded_seconds, 2.5);
 }
 
 }  // namespace
