@@ -10,9 +10,41 @@
 
 namespace platform::render {
 
+// Offscreen, frames are drawn into a framebuffer of our own rather than the EGL surface: the
+// software rasteriser then never copies the surface out on a flush, which made every frame
+// several milliseconds slower.
 struct Renderer::Gpu {
     detail::ScenePass scene;
     detail::UiPass ui;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    ~Gpu() {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+    }
+
+    void make_target(int w, int h) {
+        if (framebuffer && w == width && h == height) return;
+        if (!framebuffer) {
+            glGenFramebuffers(1, &framebuffer);
+            glGenRenderbuffers(1, &color);
+            glGenRenderbuffers(1, &depth);
+        }
+        width = w;
+        height = h;
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw RenderError("the offscreen framebuffer is not complete");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 };
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {}
@@ -28,6 +60,7 @@ Window& Renderer::open(const WindowSettings& settings) {
     window_.reset();
     auto window = std::make_unique<Window>(settings);
     gpu_ = std::make_unique<Gpu>();
+    if (window->offscreen()) gpu_->make_target(window->drawable_width(), window->drawable_height());
     window_ = std::move(window);
     ui::Screen::set_size({float(window_->drawable_width()), float(window_->drawable_height())});
     return *window_;
@@ -44,7 +77,12 @@ void Renderer::render() {
     if (width <= 0 || height <= 0) return;  // minimised
     // The UI lays out for the size it is drawn at.
     ui::Screen::set_size({float(width), float(height)});
-    gpu_->scene.draw(engine_, width, height, stats_);
+    GLuint target = 0;
+    if (window_->offscreen()) {
+        gpu_->make_target(width, height);
+        target = gpu_->framebuffer;
+    }
+    gpu_->scene.draw(engine_, target, width, height, stats_);
     gpu_->ui.draw(engine_, width, height, stats_);
 }
 
@@ -58,6 +96,7 @@ Picture Renderer::read_pixels() const {
     picture.width = window_->drawable_width();
     picture.height = window_->drawable_height();
     picture.pixels.resize(std::size_t(picture.width) * std::size_t(picture.height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, window_->offscreen() ? gpu_->framebuffer : 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
     return picture;

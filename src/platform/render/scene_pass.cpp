@@ -202,8 +202,9 @@ ScenePass::ScenePass() {
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_size, shadow_map_size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // One comparison per pixel: filtered (four-tap) lookups cost a third of a software frame.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -297,12 +298,13 @@ int ScenePass::upload(MeshKind kind, const std::vector<const Item*>& items) {
 
 // ---- drawing ------------------------------------------------------------------------------------
 
-void ScenePass::draw(Engine& engine, int width, int height, RenderStats& stats) {
+void ScenePass::draw(Engine& engine, GLuint target, int width, int height, RenderStats& stats) {
     std::vector<Camera*> cameras;
     for (Camera* c : engine.find_objects_of_type<Camera>())
         if (c->enabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     // Black behind everything, unless the first camera paints the whole view anyway (a clear
@@ -316,11 +318,11 @@ void ScenePass::draw(Engine& engine, int width, int height, RenderStats& stats) 
     gather(engine);
     for (Camera* camera : cameras) {
         camera->set_pixel_size({float(width), float(height)});
-        draw_camera(*camera, width, height, stats);
+        draw_camera(*camera, target, width, height, stats);
     }
 }
 
-void ScenePass::draw_camera(Camera& camera, int width, int height, RenderStats& stats) {
+void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height, RenderStats& stats) {
     const Mat4 view_projection = camera.view_projection();
     const auto planes = frustum_planes(view_projection);
 
@@ -379,7 +381,7 @@ void ScenePass::draw_camera(Camera& camera, int width, int height, RenderStats& 
             stats.triangles += count * kinds_[std::size_t(k)].index_count / 3;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
     }
 
@@ -419,13 +421,22 @@ void ScenePass::draw_camera(Camera& camera, int width, int height, RenderStats& 
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     glUniform1i(lit_.shadow_map, 0);
 
+    // Large occluders first, the ground last, and near to far within a kind, so hidden pixels
+    // fail the depth test before they are shaded.
+    constexpr MeshKind order[] = {MeshKind::box,     MeshKind::cylinder, MeshKind::capsule,
+                                  MeshKind::sphere,  MeshKind::cone,     MeshKind::plane};
+    const Vec3 eye = camera.transform().position(), forward = camera.transform().forward();
     std::vector<const Item*> visible;
-    for (int k = 0; k < mesh_kind_count; ++k) {
+    for (MeshKind kind : order) {
+        const int k = static_cast<int>(kind);
         visible.clear();
         for (const Item& item : items_[std::size_t(k)]) {
             if (sphere_visible(planes, item.centre, item.radius)) visible.push_back(&item);
             else ++stats.meshes_culled;
         }
+        std::sort(visible.begin(), visible.end(), [&](const Item* a, const Item* b) {
+            return dot(a->centre - eye, forward) - a->radius < dot(b->centre - eye, forward) - b->radius;
+        });
         const int count = upload(static_cast<MeshKind>(k), visible);
         if (!count) continue;
         // A flat plane is seen from below too (terrain edges, ramps).

@@ -28,8 +28,8 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    // Draws every enabled camera into the bound framebuffer of the given size.
-    void draw(Engine& engine, int width, int height, RenderStats& stats);
+    // Draws every enabled camera into `target` (0: the window's own), of the given size.
+    void draw(Engine& engine, GLuint target, int width, int height, RenderStats& stats);
 
     static constexpr int shadow_map_size = 1024;
 
@@ -52,7 +52,7 @@ private:
     };
 
     void gather(Engine& engine);
-    void draw_camera(Camera& camera, int width, int height, RenderStats& stats);
+    void draw_camera(Camera& camera, GLuint target, int width, int height, RenderStats& stats);
     int upload(MeshKind kind, const std::vector<const Item*>& items);
 
     std::array<KindBuffers, mesh_kind_count> kinds_{};
