@@ -136,11 +136,11 @@ void AdMediation::show_app_open(const std::string& unit) {
     }
     app_open_[unit] = LoadState::none;  // an ad is shown once
     const AdsSettings& s = settings();
-    AdScreenSpec spec;
-    spec.name = "AppOpen";
-    spec.kind = "AppOpen";
-    spec.text = "Welcome back - advertisement from " + s.advertiser;
-    AdScreen& screen = engine_.system<AdsOverlay>().open(spec);
+    AdScreenDesc desc;
+    desc.name = "AppOpen";
+    desc.kind = "AppOpen";
+    desc.text = "Welcome back - advertisement from " + s.advertiser;
+    AdScreen& screen = engine_.system<AdsOverlay>().open(desc);
     screen.advertiser = s.advertiser;
     if (engine_.services().headless()) screen.closes_at = screen.opened_at + s.app_open_seconds;
     screen.on_closed = [this, unit](bool) {
@@ -222,16 +222,16 @@ void AdMediation::update_mrec_screen(const std::string& unit) {
     }
     if (up) return;
     Vec2 anchor = view_anchors[std::clamp(int(view.position), 0, 8)];
-    AdScreenSpec spec;
-    spec.name = "MRec";
-    spec.kind = "MRec";
-    spec.text = "Advertisement";
-    spec.anchor_min = spec.anchor_max = spec.pivot = anchor;
-    spec.size = {600, 500};
-    spec.closable = false;
-    spec.clickable = true;
-    spec.color = Color{0.2f, 0.22f, 0.3f, 1};
-    AdScreen& screen = engine_.system<AdsOverlay>().open(spec);
+    AdScreenDesc desc;
+    desc.name = "MRec";
+    desc.kind = "MRec";
+    desc.text = "Advertisement";
+    desc.anchor_min = desc.anchor_max = desc.pivot = anchor;
+    desc.size = {600, 500};
+    desc.closable = false;
+    desc.clickable = true;
+    desc.color = Color{0.2f, 0.22f, 0.3f, 1};
+    AdScreen& screen = engine_.system<AdsOverlay>().open(desc);
     screen.advertiser = settings().advertiser;
     screen.on_clicked = [this, unit] {
         log::info("Ad mediation: MRec of '{}' clicked", unit);

@@ -52,23 +52,23 @@ void AdsFacade::show_banner(BannerPosition position, BannerType type) {
         if (auto* screen = old->get_component<AdScreen>()) screen->take_down();
         banner_.reset();
     }
-    AdScreenSpec spec;
-    spec.name = "Banner";
-    spec.kind = "Banner";
-    spec.text = "Advertisement";
-    spec.closable = false;
-    spec.color = Color{0.12f, 0.14f, 0.2f, 1};
+    AdScreenDesc desc;
+    desc.name = "Banner";
+    desc.kind = "Banner";
+    desc.text = "Advertisement";
+    desc.closable = false;
+    desc.color = Color{0.12f, 0.14f, 0.2f, 1};
     float y = position == BannerPosition::top ? 1.0f : 0.0f;
     if (type == BannerType::smart) {
-        spec.anchor_min = {0, y};
-        spec.anchor_max = {1, y};
-        spec.size = {0, 90};
+        desc.anchor_min = {0, y};
+        desc.anchor_max = {1, y};
+        desc.size = {0, 90};
     } else {
-        spec.anchor_min = spec.anchor_max = {0.5f, y};
-        spec.size = {640, 100};
+        desc.anchor_min = desc.anchor_max = {0.5f, y};
+        desc.size = {640, 100};
     }
-    spec.pivot = {0.5f, y};
-    AdScreen& screen = engine_.system<AdsOverlay>().open(spec);
+    desc.pivot = {0.5f, y};
+    AdScreen& screen = engine_.system<AdsOverlay>().open(desc);
     screen.advertiser = settings().advertiser;
     banner_ = Ref<GameObject>(&screen.game_object());
     banner_position_ = position;
@@ -102,11 +102,11 @@ void AdsFacade::show_interstitial(ClosedHandler closed, const Component* owner) 
         return;
     }
     const AdsSettings& s = settings();
-    AdScreenSpec spec;
-    spec.name = "Interstitial";
-    spec.kind = "Interstitial";
-    spec.text = "Advertisement from " + s.advertiser;
-    AdScreen& screen = engine_.system<AdsOverlay>().open(spec);
+    AdScreenDesc desc;
+    desc.name = "Interstitial";
+    desc.kind = "Interstitial";
+    desc.text = "Advertisement from " + s.advertiser;
+    AdScreen& screen = engine_.system<AdsOverlay>().open(desc);
     screen.advertiser = s.advertiser;
     if (engine_.services().headless()) screen.closes_at = screen.opened_at + s.interstitial_seconds;
     Ref<Component> keeper(const_cast<Component*>(owner));
@@ -130,11 +130,11 @@ void AdsFacade::show_rewarded_video(CompletedHandler completed, const Component*
                                                 : "no fill");
         return;
     }
-    AdScreenSpec spec;
-    spec.name = "RewardedVideo";
-    spec.kind = "RewardedVideo";
-    spec.text = "Reward in ";
-    AdScreen& screen = engine_.system<AdsOverlay>().open(spec);
+    AdScreenDesc desc;
+    desc.name = "RewardedVideo";
+    desc.kind = "RewardedVideo";
+    desc.text = "Reward in ";
+    AdScreen& screen = engine_.system<AdsOverlay>().open(desc);
     screen.advertiser = s.advertiser;
     screen.ends_at = screen.opened_at + s.rewarded_seconds;
     screen.countdown = float(s.rewarded_seconds);

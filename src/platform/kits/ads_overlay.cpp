@@ -86,29 +86,29 @@ GameObject& AdsOverlay::root() {
     return r;
 }
 
-AdScreen& AdsOverlay::open(const AdScreenSpec& spec) {
-    GameObject& o = engine_.create_object(spec.name, &root());
+AdScreen& AdsOverlay::open(const AdScreenDesc& desc) {
+    GameObject& o = engine_.create_object(desc.name, &root());
     o.set_layer(5);
-    place(o, spec.anchor_min, spec.anchor_max, spec.pivot, spec.position, spec.size);
+    place(o, desc.anchor_min, desc.anchor_max, desc.pivot, desc.position, desc.size);
     auto& background = o.add_component<ui::Image>();
-    background.color = spec.color;
+    background.color = desc.color;
 
     auto& screen = o.add_component<AdScreen>();
-    screen.kind = spec.kind;
-    screen.clickable = spec.clickable;
+    screen.kind = desc.kind;
+    screen.clickable = desc.clickable;
     screen.opened_at = engine_.time().real_time();
 
     GameObject& label = engine_.create_object("Label", &o);
     label.set_layer(5);
     place(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
     auto& text = label.add_component<ui::Text>();
-    text.text = spec.text;
+    text.text = desc.text;
     text.font_size = 36;
     text.alignment = ui::TextAlignment::middle_center;
     screen.label_ = Ref<ui::Text>(&text);
-    screen.label_prefix_ = spec.text;
+    screen.label_prefix_ = desc.text;
 
-    if (spec.closable) {
+    if (desc.closable) {
         GameObject& close = engine_.create_object("Close", &o);
         close.set_layer(5);
         place(close, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {96, 96});

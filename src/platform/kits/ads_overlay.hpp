@@ -57,7 +57,7 @@ private:
     std::string label_prefix_;
 };
 
-struct AdScreenSpec {
+struct AdScreenDesc {
     std::string name;           // object name under the overlay root
     std::string kind;
     std::string text;           // what the label says
@@ -82,7 +82,7 @@ public:
     // The persistent overlay root, made on first use.
     GameObject& root();
     // Builds and shows a screen under the root.
-    AdScreen& open(const AdScreenSpec& spec);
+    AdScreen& open(const AdScreenDesc& desc);
 
 private:
     Engine& engine_;
