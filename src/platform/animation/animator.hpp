@@ -8,6 +8,18 @@
 //   animator->set_float(speed, blend);                  // by hash
 //   animator->set_trigger("Punch");                     // or by name
 //
+// Frame order per layer: a queued play or cross-fade; else the playing states advance, a running
+// blend moves on (its source state is left when it ends) or the first transition whose
+// conditions (and exit time) hold is taken; then the playing states get their frame call.
+// A state entered in a frame starts its clock in the next one. Poses blend the states of a layer
+// by their crossfade weights, and each layer over the ones below by its weight, on the values
+// its clips name; objects no clip names are never written. Events fire once per pass through
+// their time with weight = state weight × layer weight; a state blended out, or a layer at
+// weight 0, fires none.
+//
+// Disabling the component pauses it where it is. Switching its object off and on again starts
+// it from the default states and parameter values (state behaviours keep their own fields).
+//
 // Sections: parameters · layers and states · internals.
 #pragma once
 

@@ -40,6 +40,10 @@
 // Conditions: "mode" is true | false (bool), true (trigger, the default for bools and triggers),
 // greater | less | equals | not_equal with "value" (int and float). A transition needs at least
 // one condition or an exit time. A transition's triggers are reset when it is taken.
+// Any-state transitions are tested before the state's own, each list in order; the first that
+// holds is taken, and none is tested while a blend runs. An exit time below 1 on a looping state
+// is a point in every pass, reached only as it goes by; otherwise the state may leave at any
+// time after it.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
