@@ -77,8 +77,8 @@ void BM_AnimationPhase(benchmark::State& state) {
         system.on_animate(1.0f / 60);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["time_per_character"] =
-        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_character"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnimationPhase)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

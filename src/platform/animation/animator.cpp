@@ -64,8 +64,8 @@ void Animator::bind_values() {
             for (const BehaviourDesc& desc : layer.states[s].behaviours) {
                 const StateBehaviourRegistry::Entry* entry = StateBehaviourRegistry::instance().find(desc.type);
                 if (!entry) {
-                    log::warning("Animator on '{}': no state behaviour named '{}' (controller '{}')", game_object().path(),
-                                 desc.type, bound_->label());
+                    log::warning("Animator on '{}': no state behaviour named '{}' (controller '{}')",
+                                 game_object().path(), desc.type, bound_->label());
                     continue;
                 }
                 std::unique_ptr<StateBehaviour> behaviour = entry->create();

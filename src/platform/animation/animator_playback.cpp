@@ -36,8 +36,9 @@ void Animator::bind_scene() {
         if (!channel.path.empty()) {
             Transform* found = transform().find(channel.path);
             if (!found) {
-                warn_once(name_hash(channel.path), fmt::format("controller '{}' animates '{}', which is not below it",
-                                                              bound_->label(), channel.path));
+                warn_once(name_hash("path:" + channel.path),
+                          fmt::format("controller '{}' animates '{}', which is not below it", bound_->label(),
+                                      channel.path));
                 continue;
             }
             target = &found->game_object();
@@ -186,17 +187,18 @@ void Animator::advance_playback(int layer, Playback& playback, float dt) {
 bool Animator::conditions_hold(const Transition& t) const {
     for (const Condition& c : t.conditions) {
         const ParameterValue& v = values_[std::size_t(c.parameter)];
-        ParameterType type = bound_->parameters[std::size_t(c.parameter)].type;
+        bool integer = bound_->parameters[std::size_t(c.parameter)].type == ParameterType::integer;
+        // In doubles, ints and their whole-number thresholds compare exactly.
+        double value = integer ? double(v.i) : double(v.f);
+        double threshold = c.threshold;
         bool ok = false;
         switch (c.mode) {
             case ConditionMode::if_true: ok = v.b; break;
             case ConditionMode::if_false: ok = !v.b; break;
-            case ConditionMode::greater: ok = type == ParameterType::integer ? v.i > c.threshold : v.f > c.threshold; break;
-            case ConditionMode::less: ok = type == ParameterType::integer ? v.i < c.threshold : v.f < c.threshold; break;
-            case ConditionMode::equals: ok = type == ParameterType::integer ? v.i == c.threshold : v.f == c.threshold; break;
-            case ConditionMode::not_equal:
-                ok = type == ParameterType::integer ? v.i != c.threshold : v.f != c.threshold;
-                break;
+            case ConditionMode::greater: ok = value > threshold; break;
+            case ConditionMode::less: ok = value < threshold; break;
+            case ConditionMode::equals: ok = value == threshold; break;
+            case ConditionMode::not_equal: ok = value != threshold; break;
         }
         if (!ok) return false;
     }
@@ -460,7 +462,8 @@ void Animator::dispatch_events() {
         }
         if (!received)
             warn_once(name_hash("event:" + event.function_name),
-                      fmt::format("animation event '{}' of clip '{}' has no receiver", event.function_name, event.clip_name));
+                      fmt::format("animation event '{}' of clip '{}' has no receiver", event.function_name,
+                                  event.clip_name));
     }
 }
 

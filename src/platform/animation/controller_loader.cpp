@@ -93,7 +93,8 @@ public:
         c_->source = source_;
         if (!root.is_object()) fail("(file)", "a controller is a JSON object");
         for (const auto& [key, value] : root.items())
-            if (key != "parameters" && key != "clips" && key != "layers") fail("(file)", fmt::format("unknown key '{}'", key));
+            if (key != "parameters" && key != "clips" && key != "layers")
+                fail("(file)", fmt::format("unknown key '{}'", key));
         if (root.contains("parameters")) read_parameters(array(root["parameters"], "parameters"));
         if (root.contains("clips")) {
             const json& clips = root["clips"];
@@ -199,7 +200,8 @@ private:
                 last = std::max(last, clip.curves.back().times.back());
                 for (std::size_t k = 0; k + 1 < clip.curves.size(); ++k)
                     if (clip.curves[k].channel == clip.curves.back().channel)
-                        fail(fmt::format("{}: curves[{}]", where, i), "a second curve for the same object and property");
+                        fail(fmt::format("{}: curves[{}]", where, i),
+                             "a second curve for the same object and property");
             }
         }
         if (j.contains("events")) {
@@ -364,7 +366,8 @@ private:
         if (j.contains("transitions")) {
             const json& list = array(j["transitions"], where + ": transitions");
             for (std::size_t i = 0; i < list.size(); ++i)
-                state.transitions.push_back(read_transition(list[i], layer, fmt::format("{}: transitions[{}]", where, i), false));
+                state.transitions.push_back(
+                    read_transition(list[i], layer, fmt::format("{}: transitions[{}]", where, i), false));
         }
     }
 
@@ -396,8 +399,8 @@ private:
     Transition read_transition(const json& j, const Layer& layer, const std::string& where, bool any_state) const {
         object(j, where);
         for (const auto& [key, value] : j.items())
-            if (key != "to" && key != "conditions" && key != "exit_time" && key != "has_exit_time" && key != "duration" &&
-                key != "offset" && key != "can_transition_to_self")
+            if (key != "to" && key != "conditions" && key != "exit_time" && key != "has_exit_time" &&
+                key != "duration" && key != "offset" && key != "can_transition_to_self")
                 fail(where, fmt::format("unknown key '{}'", key));
         Transition t;
         t.destination = state_index(layer, text(j, "to", where), where);
@@ -414,7 +417,8 @@ private:
         t.offset = number(j, "offset", 0, where);
         if (t.offset < 0) fail(where, "the offset must not be negative");
         t.can_transition_to_self = flag(j, "can_transition_to_self", false, where);
-        if (!any_state && j.contains("can_transition_to_self")) fail(where, "can_transition_to_self is for any-state transitions");
+        if (!any_state && j.contains("can_transition_to_self"))
+            fail(where, "can_transition_to_self is for any-state transitions");
         if (t.conditions.empty() && !t.has_exit_time) fail(where, "a transition needs a condition or an exit time");
         return t;
     }

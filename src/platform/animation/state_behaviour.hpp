@@ -4,7 +4,9 @@
 //
 //   class IdleBehavior : public platform::animation::StateBehaviour {
 //   public:
-//       void on_state_enter(Animator& animator, const StateInfo&, int) override { animator.set_bool("isFollowing", true); }
+//       void on_state_enter(Animator& animator, const StateInfo&, int) override {
+//           animator.set_bool("isFollowing", true);
+//       }
 //   };
 //   AXESTORM_REGISTER_STATE_BEHAVIOUR(IdleBehavior, "IdleBehavior") {}   // fields as for components
 //
@@ -67,8 +69,9 @@ private:
 template <class T> struct StateBehaviourRegistration {
     explicit StateBehaviourRegistration(const char* name) {
         static_assert(std::is_base_of_v<StateBehaviour, T> && std::is_default_constructible_v<T>);
-        StateBehaviourRegistry::instance().add({name, typeid(T), [] { return std::unique_ptr<StateBehaviour>(std::make_unique<T>()); },
-                                                [](StateBehaviour* b) -> void* { return static_cast<T*>(b); }});
+        StateBehaviourRegistry::instance().add(
+            {name, typeid(T), [] { return std::unique_ptr<StateBehaviour>(std::make_unique<T>()); },
+             [](StateBehaviour* b) -> void* { return static_cast<T*>(b); }});
     }
 };
 

@@ -106,7 +106,8 @@ void Timeline::advance(float dt) {
     std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->time < b->time; });
     std::vector<std::pair<Ref<GameObject>, bool>> switches;
     for (const TimelineActivation* a : due)
-        if (GameObject* o = resolve(a->target, a->path, "object to switch")) switches.emplace_back(Ref<GameObject>(o), a->active);
+        if (GameObject* o = resolve(a->target, a->path, "object to switch"))
+            switches.emplace_back(Ref<GameObject>(o), a->active);
     for (auto& [ref, active] : switches) {
         if (!self || !is_active_and_enabled()) return;
         if (GameObject* o = ref.get()) o->set_active(active);
