@@ -61,7 +61,7 @@ float NavMeshAgent::remaining_distance() const {
     if (crowd_index_ < 0) return unknown;
     const NavigationWorld::Impl& w = *world_->impl_;
     const dtCrowdAgent& a = *w.crowd->getAgent(crowd_index_);
-    if (pending(a) || a.targetState == DT_CROWDAGENT_TARGET_FAILED) return unknown;
+    if ((pending(a) && !a.targetReplan) || a.targetState == DT_CROWDAGENT_TARGET_FAILED) return unknown;
     const dtPolyRef* path = a.corridor.getPath();
     const int path_count = a.corridor.getPathCount();
     if (path_count == 0) return unknown;
@@ -86,7 +86,7 @@ Vec3 NavMeshAgent::velocity() const {
 bool NavMeshAgent::has_path() const {
     if (!has_destination_ || crowd_index_ < 0) return false;
     const dtCrowdAgent& a = *world_->impl_->crowd->getAgent(crowd_index_);
-    return a.targetState == DT_CROWDAGENT_TARGET_VALID ||
+    return a.targetState == DT_CROWDAGENT_TARGET_VALID || (pending(a) && a.targetReplan) ||
            (a.targetState == DT_CROWDAGENT_TARGET_NONE && arrived_);
 }
 

@@ -24,6 +24,14 @@ constexpr Vec3 snap_extents{5, 5, 5};
 constexpr float arrival_epsilon = 0.02f;
 
 const float* raw(const Vec3& v) { return &v.x; }
+
+// On its path, or on it while the crowd re-plans it (after the mesh under it changed).
+bool following_path(const dtCrowdAgent& a) {
+    return a.targetState == DT_CROWDAGENT_TARGET_VALID ||
+           (a.targetReplan && (a.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                               a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                               a.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH));
+}
 Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
 
 }  // namespace
@@ -139,7 +147,7 @@ bool NavigationWorld::Impl::place(NavMeshAgent& agent, Vec3 at) {
     t.set_position(on_mesh);
     agent.synced_revision_ = t.revision();
     agent.synced_position_ = t.position();
-    if (agent.has_destination_) request(agent);
+    if (agent.has_destination_) request(agent, true);
     return true;
 }
 
@@ -193,11 +201,31 @@ dtPolyRef NavigationWorld::Impl::nearest(Vec3 point, Vec3 half_extents, Vec3& on
     return ref;
 }
 
-bool NavigationWorld::Impl::request(NavMeshAgent& agent) {
+bool NavigationWorld::Impl::request(NavMeshAgent& agent, bool fresh) {
     if (agent.crowd_index_ < 0) return false;
     Vec3 goal;
     dtPolyRef ref = nearest(agent.destination_, snap_extents, goal);
     if (!ref) return false;
+    const dtCrowdAgent& a = *crowd->getAgent(agent.crowd_index_);
+    const bool following = a.targetState != DT_CROWDAGENT_TARGET_NONE && a.targetState != DT_CROWDAGENT_TARGET_FAILED &&
+                           a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+    if (!fresh && agent.has_destination_) {
+        // Game code often sets the destination every frame (a chaser aims at its target's current
+        // place): the same point changes nothing, and a point the path's end can slide to over
+        // the mesh moves the end there; only a jump elsewhere plans the path afresh.
+        if ((following || agent.arrived_) && distance(goal, agent.goal_) < 0.01f) return true;
+        if (a.targetState == DT_CROWDAGENT_TARGET_VALID) {
+            dtCrowdAgent& e = *crowd->getEditableAgent(agent.crowd_index_);
+            if (e.corridor.moveTargetPosition(raw(goal), query.get(), crowd->getFilter(0)) &&
+                dtVdist(e.corridor.getTarget(), raw(goal)) < 0.01f) {
+                e.targetRef = e.corridor.getLastPoly();
+                dtVcopy(e.targetPos, e.corridor.getTarget());
+                agent.goal_ = goal;
+                agent.arrived_ = false;
+                return true;
+            }
+        }
+    }
     if (!crowd->requestMoveTarget(agent.crowd_index_, ref, raw(goal))) return false;
     agent.goal_ = goal;
     agent.arrived_ = false;
@@ -223,7 +251,7 @@ void NavigationWorld::Impl::steer(NavMeshAgent& agent) {
     const dtCrowdAgent& a = *crowd->getAgent(agent.crowd_index_);
     float max_speed = agent.stopped_ ? 0 : agent.speed;
     dtCrowdAgentParams p = params_for(agent, max_speed);
-    if (agent.has_destination_ && !agent.arrived_ && !agent.stopped_ && a.targetState == DT_CROWDAGENT_TARGET_VALID) {
+    if (agent.has_destination_ && !agent.arrived_ && !agent.stopped_ && following_path(a)) {
         const float to_goal = distance_to_visible_goal(a);
         float desired = p.maxSpeed;
         if (agent.auto_braking) {
@@ -259,14 +287,14 @@ void NavigationWorld::Impl::follow(NavMeshAgent& agent, float dt) {
         // Without braking it stops once the next frame would carry it past the stopping distance.
         float reach = std::max(agent.stopping_distance, arrival_epsilon);
         if (!agent.auto_braking) reach += length(Vec3{a.vel[0], 0, a.vel[2]}) * dt;
-        if (a.targetState == DT_CROWDAGENT_TARGET_VALID && distance_to_visible_goal(a) <= reach) {
+        if (following_path(a) && distance_to_visible_goal(a) <= reach) {
             crowd->resetMoveTarget(agent.crowd_index_);
             agent.arrived_ = true;
             agent.rest_ = vec(a.npos);
         }
     } else if (agent.has_destination_ && !agent.stopped_ && dtVdist2D(a.npos, raw(agent.rest_)) > a.params.radius) {
         // Pushed away from where it came to rest (by agents passing): walk back.
-        request(agent);
+        request(agent, true);
     }
     agent.synced_revision_ = t.revision();
     agent.synced_position_ = t.position();

@@ -40,7 +40,9 @@ struct NavigationWorld::Impl {
     void take_off(NavMeshAgent& agent);
     // A fresh crowd with room for at least `wanted` agents, every enabled agent placed again.
     void reset_crowd(int wanted);
-    bool request(NavMeshAgent& agent);
+    // Plans the agent's path to its destination; `fresh` starts over rather than adjusting the
+    // current path.
+    bool request(NavMeshAgent& agent, bool fresh = false);
     dtCrowdAgentParams params_for(const NavMeshAgent& agent, float max_speed) const;
     dtPolyRef nearest(Vec3 point, Vec3 half_extents, Vec3& on_mesh) const;
     // Path length from the agent to its goal when the goal is among its next corners.

@@ -88,6 +88,29 @@ TEST_F(AgentOnFloor, StaysPutWhileTimeIsStopped) {
     EXPECT_GT(distance(position(), before), 0.1f);
 }
 
+TEST_F(AgentOnFloor, DestinationSetEveryFrameFollowsAMovingTarget) {
+    // A chaser refreshes its destination every frame to a target walking along the far side.
+    Vec3 target{-6, 0, 6};
+    int frames = 0;
+    ASSERT_TRUE(run_until([&] {
+        ++frames;
+        target.x = std::min(6.0f, target.x + 1.0f / 60);
+        EXPECT_TRUE(walker->set_destination(target));
+        EXPECT_FALSE(rock.contains_xz(position()));
+        return flat_distance(position(), target) < 0.1f;
+    }));
+    EXPECT_LT(frames, 400) << "no slower than a walk around the obstacle";
+    // Arrived at a target that stays put: refreshing the same destination keeps it at rest.
+    ASSERT_TRUE(run_until([&] { return length(walker->velocity()) < 1e-3f; }, 120));
+    const Vec3 rest = position();
+    for (int i = 0; i < 30; ++i) {
+        walker->set_destination(target);
+        engine.frame(frame_time);
+    }
+    EXPECT_LT(flat_distance(position(), rest), 1e-4f);
+    EXPECT_LT(length(walker->velocity()), 1e-3f);
+}
+
 TEST_F(AgentOnFloor, TurningItFromCodeDoesNotInterruptItsWalk) {
     walker->angular_speed = 0;
     ASSERT_TRUE(walker->set_destination(goal));
