@@ -53,12 +53,15 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     if (!(bits_a & moving) && !(bits_b & moving)) return false;
     if ((bits_a & bit_character) && !(bits_b & (bit_rigidbody | bit_trigger))) return false;
     if ((bits_b & bit_character) && !(bits_a & (bit_rigidbody | bit_trigger))) return false;
-    const Body* body_a = body_of(static_cast<btCollisionObject*>(a->m_clientObject));
-    const Body* body_b = body_of(static_cast<btCollisionObject*>(b->m_clientObject));
-    if (body_a && body_b && body_a->object == body_b->object) return false;  // a body and its sensor
+    // The bits keep the common case to a few loads; objects are only looked at when needed.
+    if ((bits_a & bit_sensor) && (bits_b & bit_sensor)) {
+        const Body* body_a = body_of(static_cast<btCollisionObject*>(a->m_clientObject));
+        const Body* body_b = body_of(static_cast<btCollisionObject*>(b->m_clientObject));
+        if (body_a && body_b && body_a->object == body_b->object) return false;  // a body and its sensor
+    }
     // A collider without a body of its own below a moving object is carried by it (a hand's
     // hit box, a carried prop); it never touches the object carrying it.
-    if (!(bits_a & moving) || !(bits_b & moving)) {
+    if ((!(bits_a & moving) && (bits_a & bit_child)) || (!(bits_b & moving) && (bits_b & bit_child))) {
         const Body* fixed = body_of(static_cast<btCollisionObject*>((bits_a & moving ? b : a)->m_clientObject));
         const Body* carrier = body_of(static_cast<btCollisionObject*>((bits_a & moving ? a : b)->m_clientObject));
         if (fixed && carrier && fixed->object->transform().is_child_of(carrier->object->transform())) return false;
@@ -173,6 +176,8 @@ bool finite(const btTransform& pose) {
 void place_body(WorldState& state, Body& body) {
     const btTransform pose = object_pose(body);
     body.revision = body.object->transform().revision();
+    const int bits = body.bt->getUserIndex();
+    body.bt->setUserIndex(body.object->parent() ? bits | bit_child : bits & ~bit_child);
     if (!finite(pose)) {
         // Bullet's trees do not survive NaN bounds; the body stays where it was.
         log::error("'{}' has a position or rotation that is not a number; its body is not moved", body.object->path());
@@ -302,6 +307,7 @@ void rebuild_body(WorldState& state, Body& body) {
     if (body.rigidbody || body.kind == BodyKind::kinematic) bits |= bit_rigidbody;
     if (body.character) bits |= bit_character;
     if (body.trigger) bits |= bit_trigger;
+    if (body.owner || !for_sensor.empty()) bits |= bit_sensor;
     body.bt->setUserIndex(bits);
     if (!dynamic) {
         body.bt->setLinearVelocity({0, 0, 0});

@@ -44,6 +44,8 @@ enum BodyBits : int {
     bit_rigidbody = 1 << 0,
     bit_trigger = 1 << 1,
     bit_character = 1 << 2,
+    bit_sensor = 1 << 3,  // a sensor, or the body that has one
+    bit_child = 1 << 4,   // the object sits below another object
 };
 
 enum class BodyKind : std::uint8_t { static_collider, dynamic, kinematic, character };
