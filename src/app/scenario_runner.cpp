@@ -152,7 +152,10 @@ struct Runner {
     // ---- conditions -------------------------------------------------------------------------------
 
     // Compares `actual` with the condition's "equals" / "at_least" / "at_most" / "between".
-    static bool compare(const Value& actual, const json& c, std::string& wanted) {
+    static bool compare(const Value& given, const json& c, std::string& wanted) {
+        // An empty reference reads as null.
+        const platform::Link* link = given.get_if<platform::Link>();
+        const Value actual = link && !link->target ? Value{} : given;
         if (c.contains("equals")) {
             Value expected = to_value(c["equals"]);
             double tolerance = c.value("tolerance", 1e-5);

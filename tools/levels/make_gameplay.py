@@ -316,7 +316,7 @@ def gameplay_scene():
          "UiItemOff": [ref("GameCanvas/HUD/HealthBar"), ref("GameCanvas/HUD/HealthIcon"),
                        ref("GameCanvas/HUD/CountLabel")],
          "UiItemON": [ref("GameCanvas/HUD/DestroyCounter")]},
-        {"_PlayersStats": {"JumpValue": 1.2, "TotalDestoryCount": 4, "PlayerHealth": 300},
+        {"_PlayersStats": {"JumpValue": 1.2, "TotalDestoryCount": 6, "PlayerHealth": 300},
          "UiItemOff": [],
          "UiItemON": [ref("GameCanvas/HUD/HealthBar"), ref("GameCanvas/HUD/HealthIcon"),
                       ref("GameCanvas/HUD/DestroyCounter"), ref("GameCanvas/HUD/CountLabel")]},
@@ -329,7 +329,7 @@ def gameplay_scene():
         MissionThings=stats, Players=[None] + [ref(p) for p in players],
         Missions=[None, ref("Missions/Mission1"), ref("Missions/Mission2"), ref("Missions/Mission3")],
         MissionsText=["", "Knock down the three buildings with your axe",
-                      "Destroy the three tanks", "Shoot down four jets and stay clear of the guns"],
+                      "Destroy the three tanks", "Shoot down six jets and stay clear of the guns"],
         MissionsTextField=ref("GameCanvas/HUD/MissionBanner/MissionText"),
         MissionsTextObj=ref("GameCanvas/HUD/MissionBanner"),
         PlayerStartPos=[None, ref("StartPoints/Start1"), ref("StartPoints/Start2"), ref("StartPoints/Start3")],
@@ -360,7 +360,7 @@ def gameplay_scene():
               waypoint("W2", (7, 4, 15), 270), waypoint("W3", (-7, 4, 15), 270)]
     lane_b = [waypoint("W0", (7, 3, 10), 270), waypoint("W1", (-7, 3, 10), 270),
               waypoint("W2", (-7, 6, 18), 90), waypoint("W3", (7, 6, 18), 90)]
-    mission3 = obj("Mission3", children=jet_route("JetRouteA", lane_a, 9) + jet_route("JetRouteB", lane_b, 7) + [
+    mission3 = obj("Mission3", children=jet_route("JetRouteA", lane_a, 6) + jet_route("JetRouteB", lane_b, 5) + [
                                          gun("GunLeft", (-12, 0, 20)), gun("GunRight", (12, 0, 20))], active=False)
 
     opening1 = [(0, (14, 9, -6), (25, -60, 0)), (2.0, (6, 5, -8), (18, -30, 0)), (4.0, (0, 3.2, -6), (12, 0, 0))]
