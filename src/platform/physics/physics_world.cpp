@@ -192,6 +192,36 @@ void place_body(WorldState& state, Body& body) {
     }
 }
 
+// Where `child` sits in `host`'s frame, composed from the local values in between (exact for
+// the uniform scales scene objects use, close otherwise).
+Body::Part relative_part(Collider& collider, const GameObject& host) {
+    Body::Part part{&collider, collider.game_object().transform().revision(), {}, Quat::identity(), {1, 1, 1}};
+    for (const GameObject* o = &collider.game_object(); o && o != &host; o = o->parent()) {
+        const Transform& t = o->transform();
+        part.position = t.local_position() + t.local_rotation() * scale(t.local_scale(), part.position);
+        part.rotation = t.local_rotation() * part.rotation;
+        part.scale = scale(t.local_scale(), part.scale);
+    }
+    return part;
+}
+
+bool same_place(const Body::Part& a, const Body::Part& b) {
+    return length_squared(a.position - b.position) < 1e-10f && std::abs(std::abs(dot(a.rotation, b.rotation)) - 1) < 1e-7f &&
+           length_squared(a.scale - b.scale) < 1e-10f;
+}
+
+// The object whose body a collider joins: the nearest one at or above it with a rigid body in
+// the world, else its own. A mover is always its own.
+GameObject& host_for(WorldState& state, Collider& collider) {
+    GameObject& own = collider.game_object();
+    if (dynamic_cast<CharacterController*>(&collider)) return own;
+    for (GameObject* o = &own; o; o = o->parent()) {
+        auto it = state.by_object.find(o);
+        if (it != state.by_object.end() && it->second->rigidbody) return *o;
+    }
+    return own;
+}
+
 // Builds the body's shape from its colliders; trigger colliders that have to go to a sensor
 // (because solid ones take the body) are handed back in `for_sensor`.
 void build_shapes(Body& body, btCollisionShape*& shape, std::vector<Collider*>& for_sensor) {
@@ -223,11 +253,12 @@ void build_shapes(Body& body, btCollisionShape*& shape, std::vector<Collider*>& 
             for_sensor = std::move(triggers);
         }
     }
+    body.parts.clear();
     const bool moving = body.kind != BodyKind::static_collider;
-    auto make = [&](Collider& c) {
+    auto make = [&](Collider& c, Vec3 shape_scale) {
         ShapeBuilder out;
         out.dynamic = moving && !body.character;
-        c.build_shape(out, body.scale);
+        c.build_shape(out, shape_scale);
         if (!out.shape) out.shape = std::make_unique<btEmptyShape>();
         if (out.mesh) body.meshes.push_back(std::move(out.mesh));
         btCollisionShape* made = out.shape.get();
@@ -241,15 +272,26 @@ void build_shapes(Body& body, btCollisionShape*& shape, std::vector<Collider*>& 
         body.trigger = true;
         return;
     }
-    if (used.size() == 1 && (body.character || is_zero(used.front()->center()))) {
-        shape = make(*used.front());
-        body.shape_colliders.push_back(used.front());
+    Collider* first = used.front();
+    if (used.size() == 1 && &first->game_object() == body.object && (body.character || is_zero(first->center()))) {
+        shape = make(*first, body.scale);
+        body.shape_colliders.push_back(first);
         return;
     }
     auto compound = std::make_unique<btCompoundShape>(true, int(used.size()));
     for (Collider* c : used) {
-        btCollisionShape* child = make(*c);
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), to_bt(scale(c->center(), body.scale))), child);
+        Vec3 at{}, shape_scale = body.scale;
+        Quat turn = Quat::identity();
+        if (&c->game_object() != body.object) {
+            const Body::Part part = relative_part(*c, *body.object);
+            body.parts.push_back(part);
+            at = scale(body.scale, part.position);
+            turn = part.rotation;
+            shape_scale = scale(body.scale, part.scale);
+        }
+        btCollisionShape* child = make(*c, shape_scale);
+        const Vec3 origin = at + turn * scale(c->center(), shape_scale);
+        compound->addChildShape(btTransform(to_bt(turn), to_bt(origin)), child);
         body.shape_colliders.push_back(c);
     }
     body.compound = true;
@@ -348,7 +390,7 @@ bool empty(const Body& body) { return !body.rigidbody && body.colliders.empty();
 }  // namespace
 
 void PhysicsWorld::attach(Collider& collider) {
-    Body& body = body_for(*state_, collider.game_object());
+    Body& body = body_for(*state_, host_for(*state_, collider));
     if (std::find(body.colliders.begin(), body.colliders.end(), &collider) != body.colliders.end()) return;
     collider.world_ = this;
     collider.body_ = &body;
@@ -361,11 +403,11 @@ void PhysicsWorld::attach(Collider& collider) {
 }
 
 void PhysicsWorld::detach(Collider& collider) {
-    auto it = state_->by_object.find(&collider.game_object());
+    Body* host = collider.body_;
     collider.world_ = nullptr;
     collider.body_ = nullptr;
-    if (it == state_->by_object.end()) return;
-    Body& body = *it->second;
+    if (!host) return;
+    Body& body = *host;
     std::erase(body.colliders, &collider);
     if (body.character == &collider) body.character = nullptr;
     if (empty(body)) destroy_body(*state_, body);
@@ -383,6 +425,13 @@ void PhysicsWorld::attach(Rigidbody& rigidbody) {
     rigidbody.body_ = &body;
     body.rigidbody = &rigidbody;
     rebuild_body(*state_, body);
+    // Colliders below that had no rigid body above them now join this one.
+    for (Collider* c : rigidbody.game_object().get_components_in_children<Collider>()) {
+        if (c->world_ != this || !c->body_ || c->body_ == &body || c->body_->owner == &body) continue;
+        if (&host_for(*state_, *c) != body.object) continue;
+        detach(*c);
+        attach(*c);
+    }
 }
 
 void PhysicsWorld::detach(Rigidbody& rigidbody) {
@@ -396,8 +445,20 @@ void PhysicsWorld::detach(Rigidbody& rigidbody) {
         body.rigidbody = nullptr;
         rigidbody.world_ = nullptr;
         rigidbody.body_ = nullptr;
+        // Colliders of objects below go back to bodies of their own, unless the whole tree is
+        // being switched off, in which case they leave with it.
+        std::vector<Collider*> carried;
+        for (Collider* c : body.colliders)
+            if (&c->game_object() != body.object) carried.push_back(c);
+        for (Collider* c : carried) {
+            std::erase(body.colliders, c);
+            c->world_ = nullptr;
+            c->body_ = nullptr;
+        }
         if (empty(body)) destroy_body(*state_, body);
         else rebuild_body(*state_, body);
+        for (Collider* c : carried)
+            if (c->game_object().active_in_hierarchy() && rigidbody.game_object().active_in_hierarchy()) attach(*c);
         return;
     }
     rigidbody.world_ = nullptr;
@@ -425,6 +486,25 @@ void PhysicsWorld::sync_from_objects() {
             else place_body(s, body);
         }
         if (body.object->layer() != body.layer) rebuild_body(s, body);
+        // Carried colliders whose objects moved relative to the body reshape it; ones moved
+        // out from under it find a new body.
+        for (std::size_t k = 0; k < body.parts.size(); ++k) {
+            Body::Part& part = body.parts[k];
+            const Transform& pt = part.collider->game_object().transform();
+            if (pt.revision() == part.revision) continue;
+            if (!pt.is_child_of(body.object->transform())) {
+                Collider& moved = *part.collider;
+                detach(moved);
+                attach(moved);
+                break;
+            }
+            const Body::Part now = relative_part(*part.collider, *body.object);
+            if (!same_place(now, part)) {
+                rebuild_body(s, body);
+                break;
+            }
+            part.revision = now.revision;
+        }
     }
 }
 
@@ -459,9 +539,16 @@ void queue_events(WorldState& s, Body& a, Body& b, const btPersistentManifold& m
     Collider* collider_a = a.collider_for_child(first.m_index0);
     Collider* collider_b = b.collider_for_child(first.m_index1);
     if (!collider_a || !collider_b) return;
+    // Each side hears it on the touched collider's object and, when that is a part carried by a
+    // rigid body further up, on the body's object too.
+    auto deliver = [&](const Body& side, Collider& own, Collider& other, bool trigger, std::size_t collision) {
+        s.events.push_back({Ref<GameObject>(&own.game_object()), Ref<Collider>(&other), trigger, collision});
+        if (&own.game_object() != side.object)
+            s.events.push_back({Ref<GameObject>(side.object), Ref<Collider>(&other), trigger, collision});
+    };
     if (a.trigger || b.trigger) {
-        s.events.push_back({Ref<GameObject>(a.object), Ref<Collider>(collider_b), true, 0});
-        s.events.push_back({Ref<GameObject>(b.object), Ref<Collider>(collider_a), true, 0});
+        deliver(a, *collider_a, *collider_b, true, 0);
+        deliver(b, *collider_b, *collider_a, true, 0);
         return;
     }
     if (!a.rigidbody && !b.rigidbody) return;
@@ -490,9 +577,9 @@ void queue_events(WorldState& s, Body& a, Body& b, const btPersistentManifold& m
     on_a.impulse = from_bt(impulse);
     on_b.impulse = -on_a.impulse;
     s.collisions.push_back(std::move(on_a));
-    s.events.push_back({Ref<GameObject>(a.object), Ref<Collider>(collider_b), false, s.collisions.size() - 1});
+    deliver(a, *collider_a, *collider_b, false, s.collisions.size() - 1);
     s.collisions.push_back(std::move(on_b));
-    s.events.push_back({Ref<GameObject>(b.object), Ref<Collider>(collider_a), false, s.collisions.size() - 1});
+    deliver(b, *collider_b, *collider_a, false, s.collisions.size() - 1);
 }
 
 // Finds the pairs that started touching in this step. Each pair is remembered on the body with

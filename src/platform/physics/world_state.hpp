@@ -61,6 +61,16 @@ struct Body {
     // sensor, which follows the object; `owner` leads from the sensor back.
     Body* sensor = nullptr;
     Body* owner = nullptr;
+    // Colliders of objects below this one that the body carries as part of its shape, with
+    // where they sat relative to it when the shape was built.
+    struct Part {
+        Collider* collider;
+        std::uint64_t revision;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    std::vector<Part> parts;
     std::vector<Collider*> shape_colliders;   // collider of each child shape, in child order
     bool compound = false;
     bool trigger = false;

@@ -121,15 +121,51 @@ TEST_F(Contacts, LayersThatDoNotCollidePassThrough) {
     EXPECT_TRUE(world().layers_collide(9, 9));
 }
 
-TEST_F(Contacts, CollidersCarriedBelowABodyDoNotPushIt) {
-    GameObject& crate = box("crate", {0, 0, 0}, {1, 1, 1}, true);
-    crate.get_component<Rigidbody>()->set_use_gravity(false);
-    GameObject& hitbox = engine.create_object("hitbox", &crate);
-    hitbox.add_component<BoxCollider>().set_size({1.5f, 1.5f, 1.5f});
-    auto& log = crate.add_component<ContactLog>();
+TEST_F(Contacts, CollidersBelowARigidBodyBecomePartOfIt) {
+    floor();
+    GameObject& cart = engine.create_object("cart");
+    cart.transform().set_position({0, 3, 0});
+    cart.add_component<Rigidbody>();
+    auto& cart_log = cart.add_component<ContactLog>();
+    GameObject& wheel = engine.create_object("wheel", &cart);
+    wheel.transform().set_local_position({0, -1, 0});
+    wheel.add_component<SphereCollider>().set_radius(0.5f);
+    auto& wheel_log = wheel.add_component<ContactLog>();
+    EXPECT_EQ(world().body_count(), 2u) << "the wheel adds to the cart's body";
+
+    steps(100);
+    EXPECT_NEAR(cart.transform().position().y, 1.5f, 0.05f) << "resting on its wheel";
+    EXPECT_NEAR(wheel.transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(wheel_log.collisions, std::vector<std::string>{"floor"});
+    EXPECT_EQ(cart_log.collisions, std::vector<std::string>{"floor"});
+    EXPECT_EQ(overlap_sphere(engine, wheel.transform().position(), 0.1f).front(), wheel.get_component<Collider>());
+
+    // Without its rigid body the wheel is a collider of its own again, and the cart stays put.
+    engine.destroy(*cart.get_component<Rigidbody>());
+    steps(1);
+    EXPECT_EQ(world().body_count(), 2u);
+    EXPECT_TRUE(world().contains(wheel));
+    const Vec3 rest = cart.transform().position();
     steps(20);
-    expect_near(crate.transform().position(), {0, 0, 0}, 1e-5f);
-    EXPECT_TRUE(log.collisions.empty());
+    expect_near(cart.transform().position(), rest, 1e-5f);
+}
+
+TEST_F(Contacts, CarriedPartsFollowTheirObjectsAndLeaveWithThem) {
+    floor();
+    GameObject& cart = engine.create_object("cart");
+    cart.transform().set_position({0, 1, 0});
+    cart.add_component<Rigidbody>().set_use_gravity(false);
+    GameObject& plank = engine.create_object("plank", &cart);
+    plank.add_component<BoxCollider>();
+    plank.transform().set_local_position({5, 0, 0});
+    EXPECT_EQ(names_of(overlap_sphere(engine, {5, 1, 0}, 0.1f)), std::vector<std::string>{"plank"});
+    plank.set_active(false);
+    EXPECT_TRUE(overlap_sphere(engine, {5, 1, 0}, 0.1f).empty());
+    plank.set_active(true);
+    plank.transform().set_parent(nullptr);
+    plank.transform().set_position({-5, 1, 0});
+    EXPECT_EQ(names_of(overlap_sphere(engine, {-5, 1, 0}, 0.1f)), std::vector<std::string>{"plank"});
+    EXPECT_TRUE(world().contains(plank)) << "moved out from under the cart, it has a body of its own";
 }
 
 TEST_F(Contacts, KinematicBodyMovedByCodeHitsAStaticCollider) {
