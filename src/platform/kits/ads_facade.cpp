@@ -48,10 +48,6 @@ void AdsFacade::show_banner(BannerPosition position, BannerType type) {
         log::info("Ads: no banner to show at the {}", where);
         return;
     }
-    if (GameObject* old = banner_.get()) {
-        if (auto* screen = old->get_component<AdScreen>()) screen->take_down();
-        banner_.reset();
-    }
     AdScreenDesc desc;
     desc.name = "Banner";
     desc.kind = "Banner";
@@ -68,10 +64,15 @@ void AdsFacade::show_banner(BannerPosition position, BannerType type) {
         desc.size = {640, 100};
     }
     desc.pivot = {0.5f, y};
+    banner_position_ = position;
+    if (GameObject* up = banner_.get(); up && up->active_self()) {
+        AdsOverlay::relayout(*up, desc);  // one banner: a second show moves it
+        log::info("Ads: banner moved to the {}", where);
+        return;
+    }
     AdScreen& screen = engine_.system<AdsOverlay>().open(desc);
     screen.advertiser = settings().advertiser;
     banner_ = Ref<GameObject>(&screen.game_object());
-    banner_position_ = position;
     log::info("Ads: banner shown at the {}", where);
 }
 

@@ -86,6 +86,16 @@ GameObject& AdsOverlay::root() {
     return r;
 }
 
+void AdsOverlay::relayout(GameObject& screen, const AdScreenDesc& desc) {
+    if (auto* rect = screen.get_component<ui::RectTransform>()) {
+        rect->anchor_min = desc.anchor_min;
+        rect->anchor_max = desc.anchor_max;
+        rect->pivot = desc.pivot;
+        rect->anchored_position = desc.position;
+        rect->size_delta = desc.size;
+    }
+}
+
 AdScreen& AdsOverlay::open(const AdScreenDesc& desc) {
     GameObject& o = engine_.create_object(desc.name, &root());
     o.set_layer(5);

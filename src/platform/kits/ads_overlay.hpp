@@ -83,6 +83,8 @@ public:
     GameObject& root();
     // Builds and shows a screen under the root.
     AdScreen& open(const AdScreenDesc& desc);
+    // Moves a screen to the layout of `desc` (a banner changing sides).
+    static void relayout(GameObject& screen, const AdScreenDesc& desc);
 
 private:
     Engine& engine_;

@@ -7,6 +7,7 @@
 #include "platform/kits/ads_overlay.hpp"
 #include "platform/kits/ads_settings.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 using namespace platform;
 using namespace platform::kits;
@@ -152,8 +153,9 @@ TEST_F(AdsFacadeTest, BannerFlagFollowsShowAndHideAndNoFill) {
     EXPECT_TRUE(ads().is_banner_on_screen());
     EXPECT_EQ(ads().banner_position(), BannerPosition::top);
     ads().show_banner(BannerPosition::bottom, BannerType::smart);
-    run_for(0.1);
     EXPECT_EQ(engine().find_any("AdsOverlay")->children().size(), 1u) << "a second show moves the one banner";
+    EXPECT_EQ(screen("Banner")->get_component<ui::RectTransform>()->anchor_min.y, 0.0f);
+    EXPECT_EQ(ads().banner_position(), BannerPosition::bottom);
     ads().hide_banner();
     EXPECT_FALSE(ads().is_banner_on_screen());
     settings().banner_fill = false;
