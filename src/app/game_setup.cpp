@@ -1,6 +1,7 @@
 #include "app/game_setup.hpp"
 
 #include "game/core/GameData.hpp"
+#include "platform/audio/audio_system.hpp"
 #include "platform/prefs/prefs_store.hpp"
 #include "platform/runtime/assets.hpp"
 #include "platform/runtime/scene_manager.hpp"
@@ -19,6 +20,9 @@ std::filesystem::path data_dir_for(const Options& options) {
 }
 
 std::unique_ptr<platform::Engine> make_engine(const Options& options, bool fixed_time) {
+    // Fixed-time runs mix sound against frame time, so what plays is the same every run.
+    platform::audio::AudioSystem::set_defaults(
+        {fixed_time ? platform::audio::AudioOutput::frame_clocked : platform::audio::AudioOutput::automatic});
     auto engine = std::make_unique<platform::Engine>();
     engine->random().seed(options.seed);
     auto& services = engine->services();
