@@ -1,6 +1,9 @@
 // Colliders: the shapes a scene object has in the physics world. A collider on an object with a
-// Rigidbody moves with that body; without one it is static (code may still move it). A trigger
-// collider is a volume that reports what enters it instead of pushing back.
+// Rigidbody, or below one (with no other Rigidbody in between), is part of that body's shape;
+// otherwise it is static (code may still move it, and one below a moving object is carried
+// along without ever touching it). A trigger collider is a volume that reports what enters it
+// instead of pushing back. Contact hooks reach the collider's object and, for a part of a body
+// further up, the body's object too.
 #pragma once
 
 #include <vector>
