@@ -13,7 +13,7 @@ public:
     float intensity = 1.0f;
     bool shadows = true;
     float shadow_strength = 0.8f;  // 0: shadows change nothing, 1: shadowed parts get ambient only
-    float shadow_distance = 60.0f;  // how far from the camera shadows are drawn
+    float shadow_distance = 40.0f;  // how far from the camera shadows are drawn
     // Ambient light used when the scene has no RenderSettings.
     Color ambient{0.42f, 0.45f, 0.52f, 1.0f};
 };

@@ -11,7 +11,7 @@ namespace {
 
 constexpr float pi = 3.14159265f;
 // Few segments on purpose: the game is drawn on phone-class GPUs and, in CI, in software.
-constexpr int round_segments = 20;
+constexpr int round_segments = 16;
 constexpr int sphere_rings = 12;
 
 void add_quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {

@@ -72,7 +72,7 @@ private:
     Color ambient_{0.4f, 0.4f, 0.4f, 1};
     bool shadows_ = false;
     float shadow_strength_ = 1;
-    float shadow_distance_ = 60;
+    float shadow_distance_ = 40;
 };
 
 }  // namespace detail
