@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "physics_fixture.hpp"
+#include "platform/physics/physics2d.hpp"
 #include "platform/runtime/reflection.hpp"
 #include "platform/runtime/scene_builder.hpp"
 #include "platform/runtime/scene_desc.hpp"
@@ -19,7 +20,10 @@ TEST_F(SceneData, TemplatesCarryPhysicsComponentsAndEachSpawnGetsBodies) {
         {"type": "BoxCollider", "size": [2, 1, 1], "center": [0, 0.5, 0]}],
       "children": [{"name": "Zone", "components": [{"type": "SphereCollider", "radius": 2, "is_trigger": true}]},
                    {"name": "Mover", "components": [{"type": "CharacterController", "height": 1.8, "radius": 0.4,
-                    "step_offset": 0.25, "slope_limit": 50, "skin_width": 0.05, "center": [0, 0.9, 0]}]}]})";
+                    "step_offset": 0.25, "slope_limit": 50, "skin_width": 0.05, "center": [0, 0.9, 0]}]},
+                   {"name": "Flat", "components": [{"type": "Rigidbody2D", "body_type": "Kinematic", "gravity_scale": 0},
+                    {"type": "CircleCollider2D", "radius": 0.3, "offset": [0, 1]},
+                    {"type": "BoxCollider2D", "size": [2, 0.5], "is_trigger": true}]}]})";
     auto source = read_template_file(file);
     std::filesystem::remove(file);
 
@@ -40,6 +44,10 @@ TEST_F(SceneData, TemplatesCarryPhysicsComponentsAndEachSpawnGetsBodies) {
     EXPECT_TRUE(overlap_sphere(engine, {10, -0.2f, 0}, 0.05f).empty());
     EXPECT_EQ(overlap_sphere(engine, {11.5f, 0.5f, 0}, 0.05f, all_layers, TriggerQuery::collide).size(), 1u);
     EXPECT_TRUE(overlap_sphere(engine, {11.5f, 0.5f, 0}, 0.05f).empty()) << "only the trigger zone is there";
+    EXPECT_EQ(engine.system<PhysicsWorld2D>().body_count(), 2u);
+    auto& flat = *b.transform().find("Flat")->game_object().get_component<Rigidbody2D>();
+    EXPECT_EQ(flat.body_type(), BodyType2D::kinematic);
+    EXPECT_FLOAT_EQ(flat.gravity_scale(), 0);
     steps(50);
     EXPECT_GT(a.transform().position().x, 0.5f) << "spawned with its velocity";
 }
