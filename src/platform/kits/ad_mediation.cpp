@@ -139,6 +139,7 @@ void AdMediation::show_app_open(const std::string& unit) {
     AdScreenDesc desc;
     desc.name = "AppOpen";
     desc.kind = "AppOpen";
+    desc.full_screen = true;
     desc.text = "Welcome back - advertisement from " + s.advertiser;
     AdScreen& screen = engine_.system<AdsOverlay>().open(desc);
     screen.advertiser = s.advertiser;

@@ -106,6 +106,7 @@ void AdsFacade::show_interstitial(ClosedHandler closed, const Component* owner) 
     AdScreenDesc desc;
     desc.name = "Interstitial";
     desc.kind = "Interstitial";
+    desc.full_screen = true;
     desc.text = "Advertisement from " + s.advertiser;
     AdScreen& screen = engine_.system<AdsOverlay>().open(desc);
     screen.advertiser = s.advertiser;
@@ -134,6 +135,7 @@ void AdsFacade::show_rewarded_video(CompletedHandler completed, const Component*
     AdScreenDesc desc;
     desc.name = "RewardedVideo";
     desc.kind = "RewardedVideo";
+    desc.full_screen = true;
     desc.text = "Reward in ";
     AdScreen& screen = engine_.system<AdsOverlay>().open(desc);
     screen.advertiser = s.advertiser;

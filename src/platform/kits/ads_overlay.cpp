@@ -75,14 +75,15 @@ ui::RectTransform& place(GameObject& o, Vec2 anchor_min, Vec2 anchor_max, Vec2 p
 
 AdsOverlay::AdsOverlay(Engine& engine) : engine_(engine) {}
 
-GameObject& AdsOverlay::root() {
-    if (GameObject* r = root_.get()) return *r;
-    GameObject& r = engine_.create_object(root_name);
+GameObject& AdsOverlay::root(bool full_screen) {
+    Ref<GameObject>& slot = roots_[full_screen ? 1 : 0];
+    if (GameObject* r = slot.get()) return *r;
+    GameObject& r = engine_.create_object(full_screen ? full_screen_root_name : root_name);
     r.set_layer(5);
     auto& canvas = r.add_component<ui::Canvas>();
-    canvas.sort_order = sort_order;
+    canvas.sort_order = sort_order + (full_screen ? 1 : 0);
     engine_.dont_destroy_on_load(r);
-    root_ = Ref<GameObject>(&r);
+    slot = Ref<GameObject>(&r);
     return r;
 }
 
@@ -97,7 +98,7 @@ void AdsOverlay::relayout(GameObject& screen, const AdScreenDesc& desc) {
 }
 
 AdScreen& AdsOverlay::open(const AdScreenDesc& desc) {
-    GameObject& o = engine_.create_object(desc.name, &root());
+    GameObject& o = engine_.create_object(desc.name, &root(desc.full_screen));
     o.set_layer(5);
     place(o, desc.anchor_min, desc.anchor_max, desc.pivot, desc.position, desc.size);
     auto& background = o.add_component<ui::Image>();

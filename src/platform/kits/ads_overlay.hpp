@@ -1,6 +1,7 @@
 // The screens the local ad services put over the game: full-screen ads with a close button, a
 // rewarded video that counts down, the banner strip and the medium rectangle. They are UI objects
-// under one persistent root, "AdsOverlay", drawn above every other canvas.
+// under two persistent root canvases drawn above every other canvas: "AdsOverlay" for the banner
+// and the MRec, and above it "AdsFullScreen" for interstitials, rewarded videos and app-open ads.
 //
 // A screen closes when the player presses its close button, when its countdown has run out (a
 // video watched to the end), or, in headless runs, by itself after the time its service gives
@@ -61,7 +62,7 @@ struct AdScreenDesc {
     std::string name;           // object name under the overlay root
     std::string kind;
     std::string text;           // what the label says
-    Color color{0.05f, 0.05f, 0.08f, 0.96f};
+    Color color{0.05f, 0.05f, 0.08f, 1};
     // Layout in the 1920×1080 canvas: anchors, pivot, offset and size (as RectTransform).
     Vec2 anchor_min{0, 0};
     Vec2 anchor_max{1, 1};
@@ -70,17 +71,19 @@ struct AdScreenDesc {
     Vec2 size{0, 0};
     bool closable = true;       // shows a close button
     bool clickable = false;     // the ad itself takes presses
+    bool full_screen = false;   // drawn above the banner and the MRec
 };
 
 class AdsOverlay : public EngineSystem {
 public:
     static constexpr const char* root_name = "AdsOverlay";
-    static constexpr int sort_order = 1000;
+    static constexpr const char* full_screen_root_name = "AdsFullScreen";
+    static constexpr int sort_order = 1000;  // the full-screen root draws one above
 
     explicit AdsOverlay(Engine& engine);
 
-    // The persistent overlay root, made on first use.
-    GameObject& root();
+    // The persistent overlay roots, made on first use.
+    GameObject& root(bool full_screen = false);
     // Builds and shows a screen under the root.
     AdScreen& open(const AdScreenDesc& desc);
     // Moves a screen to the layout of `desc` (a banner changing sides).
@@ -88,7 +91,7 @@ public:
 
 private:
     Engine& engine_;
-    Ref<GameObject> root_;
+    Ref<GameObject> roots_[2];
 };
 
 }  // namespace platform::kits

@@ -8,6 +8,8 @@
 #include "platform/kits/ads_settings.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/ui_system.hpp"
 
 using namespace platform;
 using namespace platform::kits;
@@ -19,9 +21,12 @@ class Owner : public Component {};
 struct AdsFacadeTest : ads_test::ServiceTest {
     AdsFacade& ads() { return engine().system<AdsFacade>(); }
     AdsSettings& settings() { return engine().system<AdsSettingsSource>().values(); }
-    GameObject* screen(const std::string& name) { return engine().find_any(std::string("AdsOverlay/") + name); }
+    static std::string path_of(const std::string& name) {
+        return (name == "Banner" ? "AdsOverlay/" : "AdsFullScreen/") + name;
+    }
+    GameObject* screen(const std::string& name) { return engine().find_any(path_of(name)); }
     void click_close(const std::string& name) {
-        GameObject* close = engine().find_any("AdsOverlay/" + name + "/Close");
+        GameObject* close = engine().find_any(path_of(name) + "/Close");
         ASSERT_NE(close, nullptr);
         close->get_component<ui::Button>()->click();
     }
@@ -37,6 +42,7 @@ TEST_F(AdsFacadeTest, NothingShowsBeforeInitialisation) {
     EXPECT_FALSE(called);
     EXPECT_FALSE(ads().is_banner_on_screen());
     EXPECT_EQ(engine().find_any("AdsOverlay"), nullptr);
+    EXPECT_EQ(engine().find_any("AdsFullScreen"), nullptr);
 }
 
 TEST_F(AdsFacadeTest, HeadlessInterstitialClosesAfterItsTimeAndNamesTheAdvertiser) {
@@ -161,6 +167,18 @@ TEST_F(AdsFacadeTest, BannerFlagFollowsShowAndHideAndNoFill) {
     settings().banner_fill = false;
     ads().show_banner(BannerPosition::bottom, BannerType::smart);
     EXPECT_FALSE(ads().is_banner_on_screen());
+}
+
+TEST_F(AdsFacadeTest, FullScreenAdsDrawAndTakePressesAboveALaterBanner) {
+    ads().initialize();
+    ads().show_rewarded_video([](bool, const std::string&) {});
+    ads().show_banner(BannerPosition::bottom, BannerType::smart);
+    auto drawn = ui::UiSystem::of(engine()).graphics_in_draw_order();
+    ASSERT_FALSE(drawn.empty());
+    GameObject* video = screen("RewardedVideo");
+    bool last_is_video = false;
+    for (GameObject* o = &drawn.back()->game_object(); o; o = o->parent()) last_is_video |= o == video;
+    EXPECT_TRUE(last_is_video);
 }
 
 TEST_F(AdsFacadeTest, TheOverlayOutlivesSceneLoads) {
