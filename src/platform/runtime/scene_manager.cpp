@@ -129,15 +129,14 @@ void SceneManager::update() {
     for (std::size_t i = 0; i < async_.size(); ++i) {
         auto load = async_[i];
         if (load->done_ || load->failed_) continue;
+        // The ramp keeps climbing after the background work is done, up to 0.9.
+        if (fixed_step_) load->ramp_ = std::min(0.9f, load->ramp_ + *fixed_step_);
         if (!load->desc_) {
             bool finished = load->work_.valid() &&
                             load->work_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-            if (fixed_step_) {
-                load->ramp_ = std::min(0.9f, load->ramp_ + *fixed_step_);
-                if (load->ramp_ >= 0.9f - 1e-6f) {
-                    load->work_.wait();
-                    finished = true;
-                }
+            if (fixed_step_ && load->ramp_ >= 0.9f - 1e-6f) {
+                load->work_.wait();
+                finished = true;
             }
             if (finished) {
                 try {
@@ -151,9 +150,11 @@ void SceneManager::update() {
                 }
                 if (load->failed_) continue;
             }
-            float prepared = load->desc_ ? 0.9f : std::min(0.89f, load->prepared_->load());
-            load->progress_ = fixed_step_ ? std::min(load->ramp_, load->desc_ ? 0.9f : 0.89f) : prepared;
         }
+        if (fixed_step_)
+            load->progress_ = load->desc_ ? load->ramp_ : std::min(load->ramp_, 0.89f);
+        else
+            load->progress_ = load->desc_ ? 0.9f : std::min(0.89f, load->prepared_->load());
         if (load->desc_ && load->allow_activation_ && load->progress_ >= 0.9f - 1e-6f) {
             SceneDesc desc = std::move(*load->desc_);
             load->desc_.reset();

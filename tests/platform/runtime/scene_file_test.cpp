@@ -1,4 +1,5 @@
 #include <fstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -247,6 +248,18 @@ TEST_F(SceneLoading, AsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
     EXPECT_TRUE(load->is_done());
     EXPECT_EQ(load->progress(), 1.0f);
     EXPECT_EQ(engine.scenes().current_scene(), "Level");
+}
+
+TEST_F(SceneLoading, ProgressKeepsClimbingWhenTheBackgroundWorkFinishesEarly) {
+    engine.scenes().set_fixed_progress_step(0.1f);
+    auto load = engine.scenes().load_async("Menu");
+    load->set_allow_scene_activation(false);
+    // Far longer than reading a one-object file takes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 3; ++i) engine.frame(0.02);
+    EXPECT_NEAR(load->progress(), 0.3f, 1e-5f);
+    for (int i = 0; i < 6; ++i) engine.frame(0.02);
+    EXPECT_NEAR(load->progress(), 0.9f, 1e-5f);
 }
 
 TEST_F(SceneLoading, PersistentObjectsOutliveSceneLoads) {
