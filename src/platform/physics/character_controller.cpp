@@ -65,6 +65,32 @@ struct ProbeCallback : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Collects how far the mover sits inside solid things, as pushes out of them.
+struct OverlapPush : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    const Transform* carrier;
+    std::uint32_t mask;
+    btVector3 push{0, 0, 0};
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Body* body = body_of(object);
+        if (object == self || !body || (object->getUserIndex() & bit_trigger)) return false;
+        if (!(std::uint32_t(proxy->m_collisionFilterGroup) & mask)) return false;
+        return !body->object->transform().is_child_of(*carrier);
+    }
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (p.getDistance() >= 0) return 0;
+        // The normal points from the second object towards the first.
+        const btVector3 out = a->getCollisionObject() == self ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+        const btVector3 step = out * -p.getDistance();
+        // Keep the largest push along each axis, so two contacts with one wall do not add up.
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(step[k]) > std::abs(push[k])) push[k] = step[k];
+        return 0;
+    }
+};
+
 struct Hit {
     bool hit = false;
     float fraction = 1;
@@ -87,6 +113,21 @@ struct Sweeper {
         ProbeCallback cb(to_bt(from), to_bt(to), self);
         state.world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
         return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() > walkable;
+    }
+
+    // Moves the capsule at `center` out of anything solid it sits in; returns the new centre.
+    Vec3 depenetrate(btCollisionObject& mover, Vec3 center) const {
+        for (int i = 0; i < 4; ++i) {
+            OverlapPush cb;
+            cb.self = self;
+            cb.carrier = &body_of(self)->object->transform();
+            cb.mask = mask;
+            state.world.contactTest(&mover, cb);
+            if (cb.push.length2() < 1e-8f) break;
+            center += from_bt(cb.push);
+            mover.setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(center)));
+        }
+        return center;
     }
 
     Hit operator()(Vec3 from, Vec3 to) const {
@@ -145,7 +186,9 @@ CollisionFlags CharacterController::move(Vec3 motion) {
     const bool was_grounded = has(flags_, CollisionFlags::below);
     CollisionFlags flags = CollisionFlags::none;
 
-    const Vec3 start = world_center();
+    // Start clear of whatever something else pushed the mover into.
+    b->bt->setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(world_center())));
+    const Vec3 start = sweep.depenetrate(*b->bt, world_center());
     const float foot = start.y - height_ * 0.5f;
     const Vec3 horizontal{motion.x, 0, motion.z};
     const float rise = std::max(0.0f, motion.y);

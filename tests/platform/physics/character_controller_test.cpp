@@ -137,5 +137,19 @@ TEST_F(Mover, WalksUpSlopesWithinItsLimitOnly) {
     EXPECT_LT(feet().z, 2.5f);
 }
 
+TEST_F(Mover, StepsOutOfWhatItWasPushedInto) {
+    floor();
+    place({0, -0.3f, 0});  // sunk into the floor
+    walk({0, 0, 0}, 3);
+    EXPECT_NEAR(feet().y, 0, 0.05f);
+    EXPECT_TRUE(mover->is_grounded());
+
+    GameObject& crate = box("crate", {2, 1, 0}, {1, 2, 1});
+    crate.transform().set_position({0.6f, 1, 0});  // code drops a block half into the mover
+    walk({0, 0, 0}, 3);
+    EXPECT_NEAR(feet().x, -0.4f, 0.05f) << "moved clear of the block face at x = 0.1";
+    EXPECT_NEAR(feet().y, 0, 0.05f);
+}
+
 }  // namespace
 }  // namespace test
