@@ -24,11 +24,14 @@ struct Window::Impl {
     bool offscreen = false;
     bool fullscreen = false;
     bool paused = false;  // focus lost or minimised, as last told to the engine
+    Uint32 subsystems = SDL_INIT_VIDEO;
+    std::unique_ptr<detail::SdlInputFeed> input = std::make_unique<detail::SdlInputFeed>();
 
     ~Impl() {
+        input.reset();  // closes the game controllers while SDL still runs
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(subsystems);
     }
 
     void set_paused(Engine& engine, bool on) {
@@ -45,7 +48,9 @@ Window::Window(const WindowSettings& settings) : impl_(std::make_unique<Impl>())
     // The offscreen driver renders through EGL on any machine, display or not. Mesa's EGL is
     // pointed at the software rasteriser when there is no GPU to find.
     if (settings.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Game controllers only where a player sits in front of the window.
+    if (!settings.offscreen) impl_->subsystems |= SDL_INIT_GAMECONTROLLER;
+    if (SDL_InitSubSystem(impl_->subsystems) != 0) {
         std::string why = SDL_GetError();
         impl_.reset();
         throw RenderError("the video system cannot start: " + why);
@@ -115,6 +120,12 @@ void Window::set_fullscreen(bool on) {
 
 bool Window::pump_events(Engine& engine) {
     bool open = true;
+    detail::PointerSpace space;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    space.window_size = {float(w), float(h)};
+    space.drawable_size = {float(drawable_width()), float(drawable_height())};
+    if (!impl_->offscreen) impl_->input->apply_cursor_state(engine);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -134,15 +145,14 @@ bool Window::pump_events(Engine& engine) {
             case SDL_KEYDOWN: {
                 const auto code = event.key.keysym.scancode;
                 const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-                if (!event.key.repeat && (code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN))) {
-                    set_fullscreen(!impl_->fullscreen);
+                if (code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN)) {
+                    if (!event.key.repeat) set_fullscreen(!impl_->fullscreen);
                     break;
                 }
-                detail::feed_keyboard(event, engine);
+                impl_->input->feed(event, engine, space);
                 break;
             }
-            case SDL_KEYUP: detail::feed_keyboard(event, engine); break;
-            default: detail::feed_pointer_and_pads(event, engine); break;
+            default: impl_->input->feed(event, engine, space); break;
         }
     }
     return open;
