@@ -1,5 +1,6 @@
 // Rendering speed at 1280×720 offscreen (on a machine without a GPU: Mesa's software
-// rasteriser), for a level-sized scene with shadows and HUD and for a UI-only menu screen.
+// rasteriser), for a level-sized scene with shadows and HUD, for the game's own level scene in
+// play and for a UI-only menu screen.
 // Reports frames per second and the draw calls of one frame. Set AXESTORM_BENCH_PICTURE to a
 // folder to also save the measured frames as PNGs.
 #include <benchmark/benchmark.h>
@@ -12,7 +13,10 @@
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/runtime/assets.hpp"
 #include "platform/runtime/engine.hpp"
+#include "platform/runtime/scene_manager.hpp"
+#include "platform/ui/clickable.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -122,6 +126,18 @@ void build_menu(Engine& engine) {
     label(engine, canvas, {0.5f, 1}, {0, -120}, "AXESTORM", 96);
 }
 
+// The game's level scene, level 1, tapped to start and played past its opening cut scene.
+void build_game_level(Engine& engine) {
+    engine.scenes().load_build_list(Assets::root() / "scenes");
+    engine.scenes().set_fixed_progress_step(0.1f);
+    if (!engine.scenes().load_now("GamePlay")) return;
+    engine.run_frames(10, 1.0 / 60);
+    if (GameObject* tap = engine.find("Canvas/TapToStart"))
+        for (const auto& c : tap->components())
+            if (auto* clickable = dynamic_cast<ui::Clickable*>(c.get()); clickable && clickable->can_click()) clickable->click();
+    engine.run_frames(900, 1.0 / 60);
+}
+
 void run(benchmark::State& state, void (*build)(Engine&), const char* name) {
     Engine engine;
     auto& renderer = engine.system<Renderer>();
@@ -155,9 +171,11 @@ void run(benchmark::State& state, void (*build)(Engine&), const char* name) {
 
 void BM_RenderLevel1280x720(benchmark::State& state) { run(state, build_level, "level"); }
 void BM_RenderMenu1280x720(benchmark::State& state) { run(state, build_menu, "menu"); }
+void BM_RenderGameLevel1280x720(benchmark::State& state) { run(state, build_game_level, "game-level"); }
 
 }  // namespace
 
 BENCHMARK(BM_RenderLevel1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderMenu1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderGameLevel1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();
