@@ -3,20 +3,12 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdlib>
-
 #include "platform/input/keyboard.hpp"
 #include "platform/render/sdl_input.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/services/log.hpp"
 
 namespace platform::render {
-
-bool display_available() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
 
 struct Window::Impl {
     SDL_Window* window = nullptr;

@@ -55,7 +55,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Whether the process can open a window on a display right now.
-bool display_available();
-
 }  // namespace platform::render
