@@ -13,7 +13,7 @@
 #include "platform/input/keyboard.hpp"
 #include "platform/prefs/prefs_store.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/runtime/json_nesting.hpp"
+#include "platform/runtime/json_file.hpp"
 #include "platform/runtime/reflection.hpp"
 #include "platform/runtime/scene_manager.hpp"
 #include "platform/services/log.hpp"
@@ -34,26 +34,7 @@ struct StepError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-Value to_value(const json& j) {
-    switch (j.type()) {
-        case json::value_t::boolean: return j.get<bool>();
-        case json::value_t::number_integer: return j.get<std::int64_t>();
-        case json::value_t::number_unsigned: return static_cast<std::int64_t>(j.get<std::uint64_t>());
-        case json::value_t::number_float: return j.get<double>();
-        case json::value_t::string: return j.get<std::string>();
-        case json::value_t::array: {
-            Value::Array out;
-            for (const auto& e : j) out.push_back(to_value(e));
-            return out;
-        }
-        case json::value_t::object: {
-            Value::Record out;
-            for (const auto& [k, v] : j.items()) out.emplace(k, to_value(v));
-            return out;
-        }
-        default: return {};
-    }
-}
+Value to_value(const json& j) { return platform::json_to_value(j); }
 
 std::string text_of(const json& j, const char* key) {
     if (!j.contains(key) || !j[key].is_string()) throw StepError(fmt::format("needs \"{}\" (text)", key));
@@ -461,20 +442,13 @@ void apply_setup(const json& setup, Options& options, double& frame_time) {
 }
 
 json read_json(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw StepError("cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
-    if (auto at = platform::json_nesting_exceeded(text)) {
-        std::size_t line = 1 + std::count(text.begin(), text.begin() + *at, '\n');
-        throw StepError(fmt::format("line {}: nested more than {} levels deep", line, platform::max_json_nesting));
-    }
     try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::size_t line = 1 + std::count(text.begin(), text.begin() + std::min(e.byte, text.size()), '\n');
-        throw StepError(fmt::format("line {}: not valid JSON ({})", line, e.what()));
+        return platform::read_json_file(file);
+    } catch (const platform::JsonFileError& e) {
+        // The caller names the file.
+        std::string message = e.what();
+        std::string prefix = file.string() + ": ";
+        throw StepError(message.starts_with(prefix) ? message.substr(prefix.size()) : message);
     }
 }
 

@@ -55,6 +55,7 @@
 
 #include "platform/animation/animator_controller.hpp"
 #include "platform/animation/state_behaviour.hpp"
+#include "platform/runtime/json_file.hpp"
 #include "platform/runtime/reflection.hpp"
 
 namespace platform::animation {
@@ -62,26 +63,7 @@ namespace {
 
 using json = nlohmann::json;
 
-Value to_value(const json& j) {
-    switch (j.type()) {
-        case json::value_t::boolean: return j.get<bool>();
-        case json::value_t::number_integer: return j.get<std::int64_t>();
-        case json::value_t::number_unsigned: return static_cast<std::int64_t>(j.get<std::uint64_t>());
-        case json::value_t::number_float: return j.get<double>();
-        case json::value_t::string: return j.get<std::string>();
-        case json::value_t::array: {
-            Value::Array out;
-            for (const auto& e : j) out.push_back(to_value(e));
-            return out;
-        }
-        case json::value_t::object: {
-            Value::Record out;
-            for (const auto& [k, v] : j.items()) out.emplace(k, to_value(v));
-            return out;
-        }
-        default: return {};
-    }
-}
+Value to_value(const json& j) { return json_to_value(j); }
 
 class Reader {
 public:
@@ -467,9 +449,9 @@ std::shared_ptr<AnimatorController> AnimatorController::load(const std::filesyst
 std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string& json_text, const std::string& source) {
     json root;
     try {
-        root = json::parse(json_text);
-    } catch (const json::exception& e) {
-        throw AssetError(fmt::format("{}: not valid JSON: {}", source, e.what()));
+        root = parse_json_text(json_text, source);
+    } catch (const JsonFileError& e) {
+        throw AssetError(e.what());
     }
     try {
         return Reader(source).read(root);

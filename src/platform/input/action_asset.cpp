@@ -1,3 +1,4 @@
+#include "platform/runtime/json_file.hpp"
 #include "platform/input/action_asset.hpp"
 
 #include <algorithm>
@@ -212,9 +213,9 @@ InputActionSetDefinition parse_input_actions(std::string_view json_text, std::st
     Reader reader{std::string(source)};
     json doc;
     try {
-        doc = json::parse(json_text.begin(), json_text.end());
-    } catch (const json::exception& e) {
-        throw InputError(fmt::format("{}: not valid JSON: {}", source, e.what()));
+        doc = parse_json_text(std::string(json_text), std::string(source));
+    } catch (const JsonFileError& e) {
+        throw InputError(e.what());
     }
     reader.object(doc, "document");
     InputActionSetDefinition set;

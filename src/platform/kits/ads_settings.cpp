@@ -1,3 +1,4 @@
+#include "platform/runtime/json_file.hpp"
 #include "platform/kits/ads_settings.hpp"
 
 #include <algorithm>
@@ -83,10 +84,9 @@ std::string assign(const SettingSlot& slot, const json& v) {
 bool apply_settings_text(const std::string& text, const std::string& file, const std::vector<SettingSlot>& slots) {
     json j;
     try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::size_t line = 1 + std::count(text.begin(), text.begin() + std::min(e.byte, text.size()), '\n');
-        log::error("{}: line {}: not valid JSON; every setting keeps its default", file, line);
+        j = parse_json_text(text, file);
+    } catch (const JsonFileError& e) {
+        log::error("{}; every setting keeps its default", e.what());
         return false;
     }
     if (!j.is_object()) {

@@ -2,6 +2,7 @@
 //
 // Sections: set-up · bodies (attach, detach, rebuild, poses) · the physics step (sync, simulate,
 // write back, contacts, events) · layers · queries.
+#include "platform/runtime/json_file.hpp"
 #include "platform/physics/physics_world.hpp"
 
 #include <algorithm>
@@ -699,14 +700,7 @@ std::uint32_t PhysicsWorld::collision_mask(int layer) const {
 }
 
 void PhysicsWorld::load_layers(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file + ": cannot be read");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(file + ": " + e.what());
-    }
+    const nlohmann::json doc = read_json_file(file);
     if (!doc.is_object()) throw std::runtime_error(file + ": expected an object with \"ignore\"");
     auto ignore = doc.find("ignore");
     if (ignore == doc.end()) return;

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/runtime/json_nesting.hpp"
+#include "platform/runtime/json_file.hpp"
 #include "platform/runtime/reflection.hpp"
 #include "platform/runtime/scene_desc.hpp"
 
@@ -32,29 +32,6 @@ struct Reader {
 
     void fault(const std::string& object_path, const std::string& message) {
         faults.push_back(fmt::format("{}: {}: {}", file, object_path.empty() ? "(file)" : object_path, message));
-    }
-
-    static Value to_value(const json& j) {
-        switch (j.type()) {
-            case json::value_t::null: return {};
-            case json::value_t::boolean: return j.get<bool>();
-            case json::value_t::number_integer: return j.get<std::int64_t>();
-            case json::value_t::number_unsigned: return static_cast<std::int64_t>(j.get<std::uint64_t>());
-            case json::value_t::number_float: return j.get<double>();
-            case json::value_t::string: return j.get<std::string>();
-            case json::value_t::array: {
-                Value::Array out;
-                for (const auto& e : j) out.push_back(to_value(e));
-                return out;
-            }
-            case json::value_t::object: {
-                if (j.size() == 1 && j.contains("ref") && j["ref"].is_string()) return ObjectPath{j["ref"].get<std::string>()};
-                Value::Record out;
-                for (const auto& [k, v] : j.items()) out.emplace(k, to_value(v));
-                return out;
-            }
-            default: return {};
-        }
     }
 
     template <class F> void read_vector(const json& j, const char* key, F& out, const std::string& path) {
@@ -111,7 +88,7 @@ struct Reader {
                 fault(path, fmt::format("{}: {} has no field '{}'", where, c.type->name, key));
                 continue;
             }
-            Value v = to_value(value);
+            Value v = json_to_value(value, true);
             try {
                 field->check(v);
             } catch (const FieldError& e) {
@@ -255,21 +232,12 @@ struct Reader {
     }
 };
 
-json parse_json_file(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file.string() + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    if (auto at = json_nesting_exceeded(text)) {
-        std::size_t line = 1 + std::count(text.begin(), text.begin() + *at, '\n');
-        throw SceneError({fmt::format("{}: line {}: nested more than {} levels deep", file.string(), line, max_json_nesting)});
-    }
+// Unreadable or malformed JSON is a fault of the file like any other.
+json parse_json_file(const std::filesystem::path& file) {
     try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::size_t line = 1 + std::count(text.begin(), text.begin() + std::min(e.byte, text.size()), '\n');
-        throw SceneError({fmt::format("{}: line {}: not valid JSON ({})", file.string(), line, e.what())});
+        return read_json_file(file);
+    } catch (const JsonFileError& e) {
+        throw SceneError({e.what()});
     }
 }
 
@@ -277,8 +245,7 @@ json parse_json_file(const std::filesystem::path& file, std::string& text) {
 
 SceneDesc read_scene_file(const std::filesystem::path& file, const std::string& scene_name,
                           const std::function<void(float)>& progress) {
-    std::string text;
-    json j = parse_json_file(file, text);
+    json j = parse_json_file(file);
     if (progress) progress(0.3f);
     Reader reader{file.string(), {}};
     SceneDesc scene{scene_name, file.string(), {}};
@@ -295,8 +262,7 @@ SceneDesc read_scene_file(const std::filesystem::path& file, const std::string& 
 }
 
 std::shared_ptr<Template> read_template_file(const std::filesystem::path& file) {
-    std::string text;
-    json j = parse_json_file(file, text);
+    json j = parse_json_file(file);
     Reader reader{file.string(), {}};
     auto result = std::make_shared<Template>();
     result->root = reader.read_object(j, 0, "");

@@ -1,3 +1,4 @@
+#include "platform/runtime/json_file.hpp"
 #include "platform/runtime/scene_manager.hpp"
 
 #include <algorithm>
@@ -23,13 +24,11 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 
 void SceneManager::load_build_list(const std::filesystem::path& scenes_dir) {
     auto file = scenes_dir / "build.json";
-    std::ifstream in(file);
-    if (!in) throw AssetError(file.string() + ": cannot be read");
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-        throw AssetError(file.string() + ": not valid JSON (" + e.what() + ")");
+        j = read_json_file(file);
+    } catch (const JsonFileError& e) {
+        throw AssetError(e.what());
     }
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())
         throw AssetError(file.string() + ": needs a non-empty \"scenes\" array of names");
