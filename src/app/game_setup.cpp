@@ -2,6 +2,7 @@
 
 #include "game/core/GameData.hpp"
 #include "platform/audio/audio_system.hpp"
+#include "platform/kits/ads_command_line.hpp"
 #include "platform/prefs/prefs_store.hpp"
 #include "platform/runtime/assets.hpp"
 #include "platform/runtime/scene_manager.hpp"
@@ -39,6 +40,10 @@ std::unique_ptr<platform::Engine> make_engine(const Options& options, bool fixed
         platform::log::error("The preferences store {} cannot be used ({}); this run keeps its settings in memory",
                              prefs_file.string(), e.what());
     }
+
+    for (const auto& assignment : options.ad_settings)
+        if (std::string fault = platform::kits::apply_service_setting(*engine, assignment); !fault.empty())
+            throw UsageError("--ad-setting " + assignment + ": " + fault);
 
     engine->scenes().load_build_list(platform::Assets::root() / "scenes");
     if (fixed_time) engine->scenes().set_fixed_progress_step(fixed_load_step);

@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
                     return app::run_headless(options);
                 }
         }
+    } catch (const app::UsageError& e) {
+        std::cerr << "axestorm: " << e.what() << "\n";
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "axestorm: " << e.what() << "\n";
         return 1;

@@ -34,6 +34,9 @@ Options:
   --frames N             headless: stop after N frames
   --seconds S            headless: stop after S seconds of frame time (default 10 without --frames)
   --screenshot FILE      write the rendered frame as PNG (with --frames N: after N frames)
+  --ad-setting KEY=VALUE how the local ad and analytics services answer, for example
+                         interstitial_fill=false, rewarded_watched=false, tracking_answer=denied
+                         (repeatable; over <data-dir>/ads.json and analytics_settings.json)
   --level N              start the level scene directly at level N (play-testing)
   --character C          with --level: play character C
   --help                 show this text
@@ -90,6 +93,11 @@ Options parse_options(const std::vector<std::string>& args) {
             double seconds = parse_number<double>(a, value_of(i));
             if (!(seconds >= 0)) throw UsageError("--seconds must not be negative");
             options.seconds = seconds;
+        } else if (a == "--ad-setting") {
+            const std::string& assignment = value_of(i);
+            if (assignment.find('=') == std::string::npos)
+                throw UsageError("--ad-setting: '" + assignment + "' is not KEY=VALUE");
+            options.ad_settings.push_back(assignment);
         } else if (a == "--screenshot") options.screenshot = value_of(i);
         else if (a == "--level") {
             int level = parse_number<int>(a, value_of(i));

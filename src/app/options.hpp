@@ -28,6 +28,7 @@ struct Options {
     std::optional<int> character;
     std::filesystem::path scenario;
     std::vector<std::string> prefs_args;
+    std::vector<std::string> ad_settings;  // "key=value" for the local ad and analytics services
 };
 
 // A command line that cannot be run; the message names the argument.
