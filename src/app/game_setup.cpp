@@ -2,7 +2,9 @@
 
 #include "game/core/GameData.hpp"
 #include "platform/audio/audio_system.hpp"
+#include "platform/input/input_system.hpp"
 #include "platform/kits/ads_command_line.hpp"
+#include "platform/kits/axis_provider.hpp"
 #include "platform/prefs/prefs_store.hpp"
 #include "platform/runtime/assets.hpp"
 #include "platform/runtime/scene_manager.hpp"
@@ -44,6 +46,13 @@ std::unique_ptr<platform::Engine> make_engine(const Options& options, bool fixed
     for (const auto& assignment : options.ad_settings)
         if (std::string fault = platform::kits::apply_service_setting(*engine, assignment); !fault.empty())
             throw UsageError("--ad-setting " + assignment + ": " + fault);
+
+    // The camera rig and other kits read the running engine's named axes.
+    platform::kits::AxisProvider::set_engine_axes([](std::string_view axis) {
+        return platform::Engine::has_current()
+                   ? platform::input::InputSystem::of(platform::Engine::current()).get_axis(axis)
+                   : 0.0f;
+    });
 
     engine->scenes().load_build_list(platform::Assets::root() / "scenes");
     if (fixed_time) engine->scenes().set_fixed_progress_step(fixed_load_step);
