@@ -11,6 +11,8 @@ namespace {
 constexpr const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int white_block = 4;  // the top left 4 × 4 texels
 constexpr int padding = 2;      // between glyphs, so filtering never bleeds
+// Beyond Latin-1: dashes, quotes, bullet, ellipsis, euro, trade mark.
+constexpr char32_t extra_codes[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122};
 }  // namespace
 
 FontAtlas::FontAtlas() : pixels_(std::size_t(atlas_width) * atlas_height, 0) {
@@ -33,8 +35,11 @@ FontAtlas::FontAtlas() : pixels_(std::size_t(atlas_width) * atlas_height, 0) {
     ascender_ = float(face->size->metrics.ascender) / 64.0f;
 
     int pen_x = white_block + padding, pen_y = 0, row_height = white_block;
-    for (char32_t code = 32; code < 256; ++code) {
-        if (code >= 127 && code < 160) continue;
+    std::vector<char32_t> codes;
+    for (char32_t code = 32; code < 256; ++code)
+        if (code < 127 || code >= 160) codes.push_back(code);
+    codes.insert(codes.end(), std::begin(extra_codes), std::end(extra_codes));
+    for (char32_t code : codes) {
         if (FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) continue;
         const FT_GlyphSlot slot = face->glyph;
         const int w = int(slot->bitmap.width), h = int(slot->bitmap.rows);
@@ -48,7 +53,7 @@ FontAtlas::FontAtlas() : pixels_(std::size_t(atlas_width) * atlas_height, 0) {
             for (int x = 0; x < w; ++x)
                 pixels_[std::size_t(pen_y + y) * atlas_width + std::size_t(pen_x + x)] =
                     slot->bitmap.buffer[y * slot->bitmap.pitch + x];
-        Glyph& g = glyphs_[code];
+        Glyph& g = code < glyphs_.size() ? glyphs_[code] : extra_glyphs_.emplace_back(code, Glyph{}).second;
         g.size = {float(w), float(h)};
         g.bearing = {float(slot->bitmap_left), float(slot->bitmap_top)};
         g.advance = float(slot->advance.x) / 64.0f;
@@ -68,7 +73,12 @@ Vec2 FontAtlas::white_uv() const {
 }
 
 const Glyph& FontAtlas::glyph(char32_t code) const {
-    if (code < glyphs_.size() && glyphs_[code].present) return glyphs_[code];
+    if (code < glyphs_.size()) {
+        if (glyphs_[code].present) return glyphs_[code];
+    } else {
+        for (const auto& [extra, g] : extra_glyphs_)
+            if (extra == code) return g;
+    }
     return glyphs_['?'];
 }
 

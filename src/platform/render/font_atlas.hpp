@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math/vector.hpp"
@@ -21,7 +22,7 @@ struct Glyph {
 
 class FontAtlas {
 public:
-    static constexpr int base_size = 48;  // pixel height glyphs are rasterised at
+    static constexpr int base_size = 64;  // pixel height glyphs are rasterised at
     static constexpr int atlas_width = 1024;
     static constexpr int atlas_height = 1024;
 
@@ -31,7 +32,8 @@ public:
     bool has_font() const { return has_font_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     Vec2 white_uv() const;
-    // Glyphs for Latin-1 code points; others draw as '?'.
+    // Glyphs for Latin-1 and the common punctuation beyond it (dashes, quotes, ellipsis, euro);
+    // others draw as '?'.
     const Glyph& glyph(char32_t code) const;
     float line_height() const { return line_height_; }  // at base size
     float ascender() const { return ascender_; }
@@ -39,6 +41,7 @@ public:
 private:
     std::vector<std::uint8_t> pixels_;
     std::array<Glyph, 256> glyphs_{};
+    std::vector<std::pair<char32_t, Glyph>> extra_glyphs_;
     float line_height_ = base_size * 1.17f;
     float ascender_ = base_size * 0.93f;
     bool has_font_ = false;

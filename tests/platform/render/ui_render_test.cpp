@@ -1,6 +1,7 @@
 // The UI drawn over the scene: the boot loading bar, image fills and text labels.
 #include <string>
 
+#include "platform/runtime/assets.hpp"
 #include "platform/runtime/scene_manager.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
@@ -18,12 +19,12 @@ namespace {
 
 using BootScreen = render_test::RenderFixture;
 
-TEST_F(BootScreen, BootBarFillSpansTheFractionTheLoadingHasReached) {
-    engine.scenes().set_build_list({"boot_bar"}, std::string(AXESTORM_TEST_DIR) + "/platform/render/data");
-    ASSERT_TRUE(engine.scenes().load_now("boot_bar"));
+TEST_F(BootScreen, LoadingBarFillSpansTheFractionTheLoadingHasReached) {
+    engine.scenes().load_build_list(Assets::root() / "scenes");
+    ASSERT_TRUE(engine.scenes().load_now("Boot"));
     // The bar fills at 0.3 per second: two seconds in, it is a little over half full.
     engine.run_frames(120, 1.0 / 60);
-    GameObject* bar = engine.find("Canvas/Loading_panel/BarFrame/Bar");
+    GameObject* bar = engine.find("Canvas/Loading_panel/Bar");
     ASSERT_NE(bar, nullptr);
     const float fill = bar->get_component<ui::Image>()->fill_amount();
     EXPECT_GT(fill, 0.55f);
@@ -31,8 +32,8 @@ TEST_F(BootScreen, BootBarFillSpansTheFractionTheLoadingHasReached) {
 
     const Picture picture = draw();
     const ui::Rect rect = bar->get_component<ui::RectTransform>()->world_rect();
-    // 1200 × 48 canvas units less the frame's border, on a 480-pixel-wide screen (scale 0.25).
-    EXPECT_NEAR(rect.width(), (1200 - 16) * 0.25f, 0.01f);
+    // 1180 canvas units wide on a 480-pixel-wide screen (scale 0.25).
+    EXPECT_NEAR(rect.width(), 1180 * 0.25f, 0.01f);
     const int y = int(rect.center().y);
     int orange = 0;
     for (int x = int(rect.min.x); x < int(rect.max.x); ++x)
@@ -40,7 +41,7 @@ TEST_F(BootScreen, BootBarFillSpansTheFractionTheLoadingHasReached) {
     EXPECT_NEAR(float(orange), fill * rect.width(), 1.5f);
     // The unfilled part shows the frame's colour, the screen around it the background.
     EXPECT_TRUE(near_colour(picture.at(int(rect.max.x) - 2, y), 0x3a, 0x40, 0x52));
-    EXPECT_TRUE(near_colour(picture.at(5, 5), 0x1b, 0x1f, 0x2a));
+    EXPECT_TRUE(near_colour(picture.at(5, height - 5), 0x1b, 0x1f, 0x2a));
 }
 
 // A 200 × 200 canvas-unit image in the middle of a screen at half the reference size.
