@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,9 +21,9 @@ struct ProgramRun {
     std::string output;
 };
 
-ProgramRun run(const std::string& arguments) {
+ProgramRun run(const std::string& arguments, const std::string& wrapper = {}) {
     ProgramRun result;
-    FILE* pipe = popen((std::string(AXESTORM_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
+    FILE* pipe = popen((wrapper + std::string(AXESTORM_BINARY) + " " + arguments + " 2>&1").c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
     while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
@@ -79,6 +80,19 @@ TEST_F(ScreenshotProgram, ScenarioStepWritesAPictureAndAnUnwritablePathFailsTheS
     ProgramRun bad = run("--scenario " + scenario.string() + " " + common());
     EXPECT_EQ(bad.exit_code, 1) << bad.output;
     EXPECT_THAT(bad.output, HasSubstr("screenshot"));
+}
+
+// The window runner on a virtual X server (installed with the build's dependencies): it opens a
+// real window with a GL context, runs the frames and writes the last one.
+TEST_F(ScreenshotProgram, WindowRunnerPlaysInAWindowAndWritesItsLastFrame) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run on this machine";
+    const auto file = dir / "window.png";
+    ProgramRun window = run("--frames 20 --screenshot " + file.string() + " " + common(),
+                            "xvfb-run -a -s '-screen 0 1280x720x24' ");
+    ASSERT_EQ(window.exit_code, 0) << window.output;
+    EXPECT_THAT(window.output, HasSubstr(", window 1280x720"));
+    EXPECT_THAT(window.output, HasSubstr("Window closed after 20 frames"));
+    EXPECT_EQ(png_size(file), std::make_pair(1280, 720));
 }
 
 }  // namespace
