@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_setup.hpp"
+#include "platform/input/input_system.hpp"
 #include "platform/input/keyboard.hpp"
 #include "platform/prefs/prefs_store.hpp"
 #include "platform/render/renderer.hpp"
@@ -18,6 +19,8 @@
 #include "platform/runtime/scene_manager.hpp"
 #include "platform/services/log.hpp"
 #include "platform/ui/clickable.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace app {
 
@@ -132,6 +135,31 @@ struct Runner {
 
     // ---- conditions -------------------------------------------------------------------------------
 
+    // Numbers compare within the tolerance, whole or not, also inside arrays and records.
+    static bool matches(const Value& actual, const Value& expected, double tolerance) {
+        if (actual.is_number() && expected.is_number())
+            return std::fabs(actual.as_number() - expected.as_number()) <= tolerance;
+        const auto* a = actual.get_if<Value::Array>();
+        const auto* e = expected.get_if<Value::Array>();
+        if (a && e) {
+            if (a->size() != e->size()) return false;
+            for (std::size_t i = 0; i < a->size(); ++i)
+                if (!matches((*a)[i], (*e)[i], tolerance)) return false;
+            return true;
+        }
+        const auto* ar = actual.get_if<Value::Record>();
+        const auto* er = expected.get_if<Value::Record>();
+        if (ar && er) {
+            if (ar->size() != er->size()) return false;
+            for (const auto& [key, value] : *er) {
+                auto it = ar->find(key);
+                if (it == ar->end() || !matches(it->second, value, tolerance)) return false;
+            }
+            return true;
+        }
+        return actual == expected;
+    }
+
     // Compares `actual` with the condition's "equals" / "at_least" / "at_most" / "between".
     static bool compare(const Value& given, const json& c, std::string& wanted) {
         // An empty reference reads as null.
@@ -141,9 +169,7 @@ struct Runner {
             Value expected = to_value(c["equals"]);
             double tolerance = c.value("tolerance", 1e-5);
             wanted = "equal to " + expected.to_string();
-            if (actual.is_number() && expected.is_number())
-                return std::fabs(actual.as_number() - expected.as_number()) <= tolerance;
-            return actual == expected;
+            return matches(actual, expected, tolerance);
         }
         auto number = [&](const char* key) {
             if (!c[key].is_number()) throw StepError(fmt::format("\"{}\" needs a number", key));
@@ -366,6 +392,66 @@ struct Runner {
         }
     }
 
+    // A screen point: "at": [x, y] in pixels (origin bottom left), or the centre of the UI
+    // object "object", moved by "offset": [dx, dy].
+    platform::Vec2 screen_point(const json& spec) {
+        platform::Vec2 at;
+        if (spec.contains("object"))
+            at = platform::ui::placement_of(object_at(text_of(spec, "object"))).screen_rect().center();
+        else if (spec.contains("at"))
+            at = vec2(spec["at"], "at");
+        else
+            throw StepError("a pointer step needs \"at\" or \"object\"");
+        if (spec.contains("offset")) at += vec2(spec["offset"], "offset");
+        return at;
+    }
+
+    static platform::Vec2 vec2(const json& j, const char* what) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+            throw StepError(fmt::format("\"{}\" needs [x, y]", what));
+        return {j[0].get<float>(), j[1].get<float>()};
+    }
+
+    // A finger (id 0 and up) or the mouse (id -1) going down, moving or coming up, as the
+    // window would report it: to the UI and to the input devices alike.
+    void pointer(const json& spec) {
+        int id = spec.value("id", 0);
+        std::string action = text_of(spec, "action");
+        platform::Vec2 at = screen_point(spec);
+        auto& ui = platform::ui::UiSystem::of(engine);
+        auto& input = platform::input::InputSystem::of(engine);
+        if (action == "down") {
+            ui.pointer_down(id, at);
+            if (id < 0) {
+                input.mouse_moved(at);
+                input.mouse_button(platform::input::MouseButton::left, true);
+            } else {
+                input.touch_began(id, at);
+            }
+        } else if (action == "move") {
+            ui.pointer_move(id, at);
+            if (id < 0) input.mouse_moved(at);
+            else input.touch_moved(id, at);
+        } else if (action == "up") {
+            ui.pointer_up(id, at);
+            if (id < 0) input.mouse_button(platform::input::MouseButton::left, false);
+            else input.touch_ended(id, at);
+        } else {
+            throw StepError("pointer \"action\" is down, move or up");
+        }
+    }
+
+    // A game controller: {"stick": "leftStick", "value": [x, y]}, {"button": "buttonSouth",
+    // "down": true} or {"trigger": "rightTrigger", "value": 1}; "id" picks the controller.
+    void gamepad(const json& spec) {
+        int id = spec.value("id", 0);
+        auto& input = platform::input::InputSystem::of(engine);
+        if (spec.contains("stick")) input.gamepad_stick(id, text_of(spec, "stick"), vec2(spec["value"], "value"));
+        else if (spec.contains("button")) input.gamepad_button(id, text_of(spec, "button"), spec.value("down", true));
+        else if (spec.contains("trigger")) input.gamepad_trigger(id, text_of(spec, "trigger"), spec.value("value", 1.0f));
+        else throw StepError("a gamepad step needs \"stick\", \"button\" or \"trigger\"");
+    }
+
     void fail(const std::string& where, const std::string& message) {
         std::string line = fmt::format("{}: {}: {}", file.string(), where, message);
         result.failures.push_back(line);
@@ -397,6 +483,10 @@ struct Runner {
             else if (step.contains("tap")) key(step, "tap");
             else if (step.contains("click")) click(step["click"].get<std::string>());
             else if (step.contains("call")) call(step["call"]);
+            else if (step.contains("pointer")) pointer(step["pointer"]);
+            else if (step.contains("gamepad")) gamepad(step["gamepad"]);
+            else if (step.contains("mouse_move"))
+                platform::input::InputSystem::of(engine).mouse_moved_by(vec2(step["mouse_move"], "mouse_move"));
             else if (step.contains("send")) {
                 const json& s = step["send"];
                 Value argument = s.contains("arg") ? resolve_argument(s["arg"]) : Value{};

@@ -16,6 +16,18 @@ WEAPON_LAYER = 10
 GROUND_MASK = 1 << 0
 
 
+def turn(position, heading):
+    """A position turned about the world origin by a heading in degrees (90 turns +z into +x)."""
+    import math
+    x, y, z = position
+    h = math.radians(heading)
+    return (round(x * math.cos(h) + z * math.sin(h), 4), y, round(-x * math.sin(h) + z * math.cos(h), 4))
+
+
+def turn_keys(keys, heading):
+    return [(t, turn(p, heading), (r[0], r[1] + heading, r[2])) for t, p, r in keys]
+
+
 def ref(path):
     return {"ref": path}
 
@@ -163,7 +175,7 @@ def building(name, position, height, color):
                ])], position=list(position))
 
 
-def tank(name, position):
+def tank(name, position, heading=0):
     return obj(name, [comp("BuildingDestroy", tank=True, _TankDestory="templates/TankWreck.json"),
                       comp("BoxCollider", size=[2.4, 3.0, 3.4], center=[0, 1.5, 0]),
                       comp("HudNavigationElement", world_offset=[0, 3.2, 0])],
@@ -173,7 +185,7 @@ def tank(name, position):
                 mesh("Turret", "Box", "#6b8e23", position=(0, 1.45, -0.2), scale=(1.5, 0.7, 1.6)),
                 mesh("Barrel", "Cylinder", "#3f4f1f", position=(0, 1.5, 1.2), rotation=(90, 0, 0),
                      scale=(0.18, 1.2, 0.18))],
-               position=list(position), rotation=[0, 180, 0])
+               position=list(position), rotation=[0, 180 + heading, 0])
 
 
 def jet_route(name, waypoints, speed):
@@ -194,7 +206,7 @@ def waypoint(name, position, heading):
     return obj(name, position=list(position), rotation=[0, heading, 0])
 
 
-def gun(name, position):
+def gun(name, position, heading=0):
     path = "Missions/Mission3/" + name
     return obj(name, [comp("Weapon", bullet="templates/Bullet.json", fireRate=2)],
                [mesh("Base", "Cylinder", "#4a4a4a", position=(0, 0.5, 0), scale=(1.2, 0.5, 1.2)),
@@ -258,13 +270,25 @@ def controls(player):
     def relay(method, **argument):
         return binding(path, "UICanvasControllerInput", method, **argument)
 
+    def hold(name, text, anchor, position, size, method, color):
+        return ui(name, [rect(anchor, anchor, position, size), comp("Image", color=color),
+                         comp("HoldButton", on_state_changed=[relay(method)])],
+                  [label("Label", text, (0.5, 0.5), (0, 0), size, font_size=40)])
+
     return ui("Controls", [comp("Canvas", sort_order=1), full_screen(),
                            comp("UICanvasControllerInput", characterInputs=ref("Players/" + player))], [
-        button("AttackButton", "Punch", (1, 0), (-170, 170), (200, 200),
-               [relay("VirtualAttack")], color="#c0392b"),
+        # The right half of the screen turns the camera; the buttons sit on top of it.
+        ui("LookPad", [rect((0.5, 0), (1, 1)), comp("Image", color="#ffffff00"),
+                       comp("TouchPad", sensitivity=12, on_value_changed=[relay("VirtualLookInput")])]),
+        ui("Joystick", [rect((0, 0), (0, 0), (260, 260), (360, 360)), comp("Image", color="#ffffff22"),
+                        comp("Joystick", radius=150, handle=ref(path + "/Joystick/Knob"),
+                             on_value_changed=[relay("VirtualMoveInput")])],
+           [ui("Knob", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
+                        comp("Image", color="#ffffff66", raycast_target=False)])]),
+        button("AttackButton", "Punch", (1, 0), (-170, 170), (200, 200), [relay("VirtualAttack")], color="#c0392b"),
         button("ThrowButton", "Axe", (1, 0), (-400, 130), (170, 170), [relay("VirtualThrow")], color="#8e44ad"),
-        button("JumpButton", "Jump", (1, 0), (-170, 400), (170, 170),
-               [relay("VirtualJumpInput", argument="Bool", bool_value=True)], color="#16a085"),
+        hold("JumpButton", "Jump", (1, 0), (-170, 400), (170, 170), "VirtualJumpInput", "#16a085"),
+        hold("SprintButton", "Run", (1, 0), (-400, 330), (150, 150), "VirtualSprintInput", "#d35400"),
     ])
 
 
@@ -293,7 +317,7 @@ def menus():
             button("Restart", "Try again", (0.5, 0.5), (0, 40), wide, [handler("restartPressed")], color="#c0392b"),
             button("Home", "Home", (0.5, 0.5), (0, -100), wide, [handler("HomePressed")]),
         ], color="#3d0b0bcc"),
-        ui("Fader", [full_screen(), comp("Image", color="#000000"), comp("UIFader")], active=False),
+        ui("Fader", [full_screen(), comp("Image", color="#000000", raycast_target=False), comp("UIFader")], active=False),
         ui("LoadingPanel", [full_screen(), comp("Image", color="#1b1f2a"),
                             comp("LoadingIngame", LoadingBar=ref("Canvas/LoadingPanel/Bar"))],
            [ui("BarFrame", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1200, 60)), comp("Image", color="#3a4052")]),
@@ -353,15 +377,17 @@ def gameplay_scene():
         building("BuildingB", (0, 0, 7.5), 7, "#c47f5a"),
         building("BuildingC", (0, 0, 10), 8, "#b56b4f"),
     ], active=False)
-    mission2 = obj("Mission2", children=[tank("TankA", (0, 0, 5)), tank("TankB", (0, 0, 7.5)),
-                                         tank("TankC", (0, 0, 10))], active=False)
+    # Each level's targets lie ahead of its start, in the direction its camera first looks.
+    h2, h3 = 90, -90
+    mission2 = obj("Mission2", children=[tank("TankA", turn((0, 0, 5), h2), h2), tank("TankB", turn((0, 0, 7.5), h2), h2),
+                                         tank("TankC", turn((0, 0, 10), h2), h2)], active=False)
     # Both routes cross the point the axe hovers at (10 ahead of the start, 3 up), in turn.
-    lane_a = [waypoint("W0", (-7, 3, 10), 90), waypoint("W1", (7, 3, 10), 90),
-              waypoint("W2", (7, 4, 15), 270), waypoint("W3", (-7, 4, 15), 270)]
-    lane_b = [waypoint("W0", (7, 3, 10), 270), waypoint("W1", (-7, 3, 10), 270),
-              waypoint("W2", (-7, 6, 18), 90), waypoint("W3", (7, 6, 18), 90)]
+    lane_a = [waypoint("W0", turn((-7, 3, 10), h3), 90 + h3), waypoint("W1", turn((7, 3, 10), h3), 90 + h3),
+              waypoint("W2", turn((7, 4, 15), h3), 270 + h3), waypoint("W3", turn((-7, 4, 15), h3), 270 + h3)]
+    lane_b = [waypoint("W0", turn((7, 3, 10), h3), 270 + h3), waypoint("W1", turn((-7, 3, 10), h3), 270 + h3),
+              waypoint("W2", turn((-7, 6, 18), h3), 90 + h3), waypoint("W3", turn((7, 6, 18), h3), 90 + h3)]
     mission3 = obj("Mission3", children=jet_route("JetRouteA", lane_a, 6) + jet_route("JetRouteB", lane_b, 5) + [
-                                         gun("GunLeft", (-12, 0, 20)), gun("GunRight", (12, 0, 20))], active=False)
+                                         gun("GunLeft", turn((-12, 0, 20), h3)), gun("GunRight", turn((12, 0, 20), h3))], active=False)
 
     opening1 = [(0, (14, 9, -6), (25, -60, 0)), (2.0, (6, 5, -8), (18, -30, 0)), (4.0, (0, 3.2, -6), (12, 0, 0))]
     closing1 = [(0, (0, 4, -6), (15, 0, 0)), (1.5, (-8, 6, 4), (20, 60, 0)), (3.0, (-10, 10, 14), (35, 120, 0))]
@@ -388,12 +414,13 @@ def gameplay_scene():
             mesh("Tree2", "Cone", "#2e6b2e", position=(15, 2.5, 16), scale=(2.5, 5, 2.5)),
             mesh("Tree3", "Cone", "#2e6b2e", position=(-6, 2.5, 30), scale=(2.5, 5, 2.5)),
         ], active=False),
-        obj("StartPoints", children=[obj("Start1", position=[0, 0, 0]), obj("Start2", position=[0, 0, 0]),
-                                     obj("Start3", position=[0, 0, 0])]),
+        obj("StartPoints", children=[obj("Start1", position=[0, 0, 0]),
+                                     obj("Start2", position=[0, 0, 0], rotation=[0, h2, 0]),
+                                     obj("Start3", position=[0, 0, 0], rotation=[0, h3, 0])]),
         obj("Players", children=[character(1, "#2d6cdf", "2d6cdf"), character(2, "#c0392b", "c0392b")]),
         obj("Missions", children=[mission1, mission2, mission3]),
-        obj("CutScenes", children=[cut_scene(1, opening1, closing1, 4.0, 3.0), cut_scene(2, opening, closing, 1.5, 2.0),
-                                   cut_scene(3, opening, closing, 1.5, 2.0)]),
+        obj("CutScenes", children=[cut_scene(1, opening1, closing1, 4.0, 3.0), cut_scene(2, turn_keys(opening, h2), turn_keys(closing, h2), 1.5, 2.0),
+                                   cut_scene(3, turn_keys(opening, h3), turn_keys(closing, h3), 1.5, 2.0)]),
         canvas(),
         menus(),
     ]
