@@ -280,15 +280,15 @@ def controls(player):
         # The right half of the screen turns the camera; the buttons sit on top of it.
         ui("LookPad", [rect((0.5, 0), (1, 1)), comp("Image", color="#ffffff00"),
                        comp("TouchPad", sensitivity=12, on_value_changed=[relay("VirtualLookInput")])]),
-        ui("Joystick", [rect((0, 0), (0, 0), (260, 260), (360, 360)), comp("Image", color="#ffffff22"),
+        ui("Joystick", [rect((0, 0), (0, 0), (260, 340), (360, 360)), comp("Image", color="#ffffff22"),
                         comp("Joystick", radius=150, handle=ref(path + "/Joystick/Knob"),
                              on_value_changed=[relay("VirtualMoveInput")])],
            [ui("Knob", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
                         comp("Image", color="#ffffff66", raycast_target=False)])]),
-        button("AttackButton", "Punch", (1, 0), (-170, 170), (200, 200), [relay("VirtualAttack")], color="#c0392b"),
-        button("ThrowButton", "Axe", (1, 0), (-400, 130), (170, 170), [relay("VirtualThrow")], color="#8e44ad"),
-        hold("JumpButton", "Jump", (1, 0), (-170, 400), (170, 170), "VirtualJumpInput", "#16a085"),
-        hold("SprintButton", "Run", (1, 0), (-400, 330), (150, 150), "VirtualSprintInput", "#d35400"),
+        button("AttackButton", "Punch", (1, 0), (-170, 250), (200, 200), [relay("VirtualAttack")], color="#c0392b"),
+        button("ThrowButton", "Axe", (1, 0), (-400, 210), (170, 170), [relay("VirtualThrow")], color="#8e44ad"),
+        hold("JumpButton", "Jump", (1, 0), (-170, 480), (170, 170), "VirtualJumpInput", "#16a085"),
+        hold("SprintButton", "Run", (1, 0), (-400, 410), (150, 150), "VirtualSprintInput", "#d35400"),
     ])
 
 
@@ -373,8 +373,8 @@ def gameplay_scene():
     # Level 1: three buildings in a row ahead of the start; level 2: three tanks; level 3: jets
     # crossing in front of the start while two guns fire from behind them.
     mission1 = obj("Mission1", children=[
-        building("BuildingA", (0, 0, 5), 6, "#d9a066"),
-        building("BuildingB", (0, 0, 7.5), 7, "#c47f5a"),
+        building("BuildingA", (-0.7, 0, 5), 6, "#d9a066"),
+        building("BuildingB", (0.7, 0, 7.5), 7, "#c47f5a"),
         building("BuildingC", (0, 0, 10), 8, "#b56b4f"),
     ], active=False)
     # Each level's targets lie ahead of its start, in the direction its camera first looks.
@@ -403,7 +403,7 @@ def gameplay_scene():
         obj("GameplayCamera", [comp("Camera", field_of_view=60, clear_color="#87b5e0"), comp("AudioListener")],
             tag="MainCamera", active=False, position=[0, 3.2, -6], rotation=[12, 0, 0]),
         obj("CameraRig", [comp("FreeLookCamera", follow=ref("Players/Player1/CameraTarget"),
-                               camera=ref("GameplayCamera"), distance=6, height=0.4)], active=False),
+                               camera=ref("GameplayCamera"), distance=8, height=0.6, y_axis_value=22)], active=False),
         obj("Env", children=[
             obj("Ground", [comp("MeshRenderer", mesh="Plane", color="#6a9f4b"),
                            comp("BoxCollider", size=[1, 0.2, 1], center=[0, -0.1, 0])],
