@@ -1,0 +1,120 @@
+// The thrown axe: out to the point ahead of the character, hovering until 1.5 s, back and caught
+// within 4.2 units, in the hand for 0.2 s and then on the back; with LastAction it never comes
+// home.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "game/level_stage.hpp"
+#include "game/weapons/BoomerangWeapon.hpp"
+
+namespace {
+
+using namespace platform;
+
+struct BoomerangWeaponTest : ::testing::Test {
+    Engine engine;
+    level_test::Stage stage{engine};
+    level_test::Character* c = nullptr;
+    BoomerangWeapon* axe = nullptr;
+    GameObject* spin = nullptr;
+
+    BoomerangWeaponTest() {
+        for (int n = 1; n <= level_test::Stage::characters; ++n)
+            stage.players[n].axe_real->add_component<BoomerangWeapon>();
+        stage.play(1, 2);
+        frame();
+        c = &stage.player();
+        axe = c->axe_real->get_component<BoomerangWeapon>();
+        spin = c->axe_real->children().at(0).get();
+    }
+
+    void frame() { engine.frame(level_test::frame_time); }
+    Vec3 character() const { return c->object->transform().position(); }
+    Vec3 weapon() const { return c->axe_real->transform().position(); }
+    double now() const { return engine.time().time(); }
+    // The character's throw step activates the thrown axe.
+    void throw_axe() {
+        c->controller->ResetAttack();
+        c->inputs->ThrowInput();
+        frame();
+        ASSERT_TRUE(c->axe_real->active_self());
+    }
+};
+
+TEST_F(BoomerangWeaponTest, FliesToTheOutboundPointAndHoversThereUntilOnePointFiveSeconds) {
+    const Vec3 start = character();
+    const Vec3 point = start + Vec3{0, 3, 0} + c->object->transform().forward() * 10.0f;
+    ASSERT_NEAR(distance(start, point), std::sqrt(109.0f), 1e-4f);
+    const double thrown = now();
+    throw_axe();
+    ASSERT_TRUE(axe->outbound());
+
+    bool within_reach_outbound = false;
+    double arrived = -1;
+    while (axe->outbound() && now() - thrown < 3) {
+        within_reach_outbound |= distance(character(), weapon()) < 4.2f;
+        EXPECT_FALSE(c->axe_hand->active_self()) << "caught while outbound at " << now() - thrown;
+        EXPECT_TRUE(spin->active_self());
+        if (arrived < 0 && distance(weapon(), point) < 1e-4f) arrived = now() - thrown;
+        if (arrived >= 0) EXPECT_LT(distance(weapon(), point), 1e-4f) << "left the point at " << now() - thrown;
+        frame();
+    }
+    EXPECT_TRUE(within_reach_outbound) << "the flight starts next to the character";
+    // About 9.6 units from the hand at 40 units per second.
+    EXPECT_NEAR(arrived, 0.25, 0.03);
+    EXPECT_NEAR(now() - thrown, 1.5, 1.5 * level_test::frame_time);
+    EXPECT_TRUE(c->axe_real->active_self());
+}
+
+TEST_F(BoomerangWeaponTest, IsCaughtOnTheWayBackShowsInTheHandThenGoesOnTheBack) {
+    throw_axe();
+    while (axe->outbound()) frame();
+    double caught = -1;
+    for (int f = 0; f < 120 && caught < 0; ++f) {
+        frame();
+        if (c->axe_hand->active_self()) caught = now();
+    }
+    ASSERT_GE(caught, 0) << "never caught";
+    EXPECT_LT(distance(character(), weapon()), 4.2f);
+    EXPECT_GT(distance(character(), weapon()), 4.2f - 40.0f * float(level_test::frame_time) - 1e-3f)
+        << "caught on the first frame within reach";
+    EXPECT_FALSE(spin->active_self());
+    EXPECT_TRUE(c->axe_real->active_self());
+    EXPECT_FALSE(c->axe_back->active_self());
+
+    while (now() - caught < 0.2 - 1e-6) {
+        EXPECT_TRUE(c->axe_hand->active_self());
+        EXPECT_TRUE(c->axe_real->active_self());
+        frame();
+    }
+    frame();
+    EXPECT_FALSE(c->axe_hand->active_self());
+    EXPECT_TRUE(c->axe_back->active_self());
+    EXPECT_FALSE(c->axe_real->active_self());
+    EXPECT_TRUE(spin->active_self()) << "the spinning visual is shown again for the next throw";
+
+    throw_axe();
+    EXPECT_TRUE(axe->outbound());
+    EXPECT_TRUE(spin->active_in_hierarchy());
+}
+
+TEST_F(BoomerangWeaponTest, WithLastActionItHoversAboveTheCharacterAndIsNeverCaught) {
+    axe->LastAction = true;
+    throw_axe();
+    for (int f = 0; f < 180; ++f) {
+        frame();
+        ASSERT_FALSE(c->axe_hand->active_self()) << "caught after " << f << " frames";
+    }
+    EXPECT_TRUE(c->axe_real->active_self());
+    EXPECT_LT(distance(weapon(), character() + Vec3{0, 4, 0}), 1e-3f);
+
+    c->object->transform().set_position(character() + Vec3{6, 0, -3});
+    for (int f = 0; f < 60; ++f) frame();
+    EXPECT_TRUE(c->axe_real->active_self());
+    EXPECT_FALSE(c->axe_hand->active_self());
+    EXPECT_FALSE(c->axe_back->active_self());
+    EXPECT_LT(distance(weapon(), character() + Vec3{0, 4, 0}), 1e-3f) << "it follows the character";
+}
+
+}  // namespace
