@@ -16,14 +16,16 @@ trap 'rm -rf "$data"' EXIT
 # tap-to-start screen (0.5 s).
 "$binary" --headless --data-dir "$data" --frames 90 --screenshot "$out/boot.png"
 "$binary" --headless --data-dir "$data" --frames 270 --screenshot "$out/main-menu.png"
-"$binary" --headless --data-dir "$data" --level 1 --frames 30 --screenshot "$out/level-1.png"
-
-# Level 1 in play: a scenario taps to start and takes the picture once the opening cut scene
-# and the fade are over (15 s).
-cat > "$data/level-1-play.json" <<JSON
-{"setup": {"scene": "GamePlay", "game_data": {"LevelNo": 1}},
- "steps": [{"wait_frames": 10}, {"click": "Canvas/TapToStart"}, {"wait_frames": 900},
-           {"screenshot": "$out/level-1-play.png"}]}
+# Each level in play: a scenario taps to start, waits for the opening cut scene and the fade,
+# throws the axe and takes the picture while it flies (on level 2 as it leaves the hand, before
+# it reaches the tanks).
+for level in 1 2 3; do
+  flight=$([ "$level" = 2 ] && echo 3 || echo 14)
+  cat > "$data/level-$level-play.json" <<JSON
+{"setup": {"scene": "GamePlay", "game_data": {"LevelNo": $level, "CharacterSelected": $(( (level % 2) + 1 ))}},
+ "steps": [{"wait_frames": 10}, {"click": "Canvas/TapToStart"}, {"wait_frames": 420}, {"tap": "e"},
+           {"wait_frames": $flight}, {"screenshot": "$out/level-$level.png"}]}
 JSON
-"$binary" --scenario "$data/level-1-play.json" --data-dir "$data"
+  "$binary" --scenario "$data/level-$level-play.json" --data-dir "$data"
+done
 echo "Screenshots written to $out/"
