@@ -1,4 +1,5 @@
 // Sections: names · pointer space · the feed.
+#include "platform/ui/ui_system.hpp"
 #include "platform/render/sdl_input.hpp"
 
 #include <SDL.h>
@@ -134,6 +135,10 @@ void SdlInputFeed::apply_cursor_state(Engine& engine) {
     if (!locked_) SDL_ShowCursor(input.cursor_visible() ? SDL_ENABLE : SDL_DISABLE);
 }
 
+namespace {
+constexpr int mouse_pointer = -1;  // the UI's pointer id for the mouse; fingers count from 0
+}  // namespace
+
 bool SdlInputFeed::feed(const SDL_Event& event, Engine& engine, const PointerSpace& space) {
     auto& input = input::InputSystem::of(engine);
     switch (event.type) {
@@ -151,17 +156,26 @@ bool SdlInputFeed::feed(const SDL_Event& event, Engine& engine, const PointerSpa
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
             if (locked_) input.mouse_moved_by(space.delta_to_pixels(float(event.motion.xrel), float(event.motion.yrel)));
-            else
-                input.mouse_moved(space.to_pixels(float(event.motion.x), float(event.motion.y)),
-                                  space.delta_to_pixels(float(event.motion.xrel), float(event.motion.yrel)));
+            else {
+                const Vec2 at = space.to_pixels(float(event.motion.x), float(event.motion.y));
+                input.mouse_moved(at, space.delta_to_pixels(float(event.motion.xrel), float(event.motion.yrel)));
+                if (event.motion.state & SDL_BUTTON_LMASK) ui::UiSystem::of(engine).pointer_move(mouse_pointer, at);
+            }
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) return true;
             const auto button = mouse_button(event.button.button);
             if (!button) return false;
-            if (!locked_) input.mouse_moved(space.to_pixels(float(event.button.x), float(event.button.y)), {});
+            const Vec2 at = space.to_pixels(float(event.button.x), float(event.button.y));
+            if (!locked_) input.mouse_moved(at, {});
             input.mouse_button(*button, event.type == SDL_MOUSEBUTTONDOWN);
+            // The left button presses the UI (buttons, sliders, on-screen controls) like a finger.
+            if (*button == input::MouseButton::left && !locked_) {
+                auto& ui = ui::UiSystem::of(engine);
+                if (event.type == SDL_MOUSEBUTTONDOWN) ui.pointer_down(mouse_pointer, at);
+                else ui.pointer_up(mouse_pointer, at);
+            }
             return true;
         }
         case SDL_MOUSEWHEEL:
@@ -174,9 +188,17 @@ bool SdlInputFeed::feed(const SDL_Event& event, Engine& engine, const PointerSpa
             // Finger positions are fractions of the window, top-left origin.
             const Vec2 at{event.tfinger.x * space.drawable_size.x, (1 - event.tfinger.y) * space.drawable_size.y};
             const int finger = int(event.tfinger.fingerId);
-            if (event.type == SDL_FINGERDOWN) input.touch_began(finger, at);
-            else if (event.type == SDL_FINGERMOTION) input.touch_moved(finger, at);
-            else input.touch_ended(finger, at);
+            auto& ui = ui::UiSystem::of(engine);
+            if (event.type == SDL_FINGERDOWN) {
+                input.touch_began(finger, at);
+                ui.pointer_down(finger, at);
+            } else if (event.type == SDL_FINGERMOTION) {
+                input.touch_moved(finger, at);
+                ui.pointer_move(finger, at);
+            } else {
+                input.touch_ended(finger, at);
+                ui.pointer_up(finger, at);
+            }
             return true;
         }
         case SDL_CONTROLLERDEVICEADDED: {

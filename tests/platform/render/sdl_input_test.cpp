@@ -7,6 +7,11 @@
 #include "platform/input/keyboard.hpp"
 #include "platform/render/sdl_input.hpp"
 #include "platform/runtime/engine.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/screen.hpp"
 
 using namespace platform;
 using platform::render::detail::PointerSpace;
@@ -100,4 +105,56 @@ TEST_F(SdlInput, MouseAndFingersLandInDrawablePixelsFromTheBottomLeft) {
     EXPECT_FALSE(input().get_mouse_button(input::MouseButton::right));
 }
 
+// A button that counts its clicks.
+struct Counter : Component {
+    int clicks = 0;
+    void Count() { ++clicks; }
+};
+
+TEST_F(SdlInput, LeftClicksAndFingersPressTheUi) {
+    ui::Screen::set_size({1280, 720});
+    GameObject& canvas = engine.create_object("Canvas");
+    canvas.add_component<ui::Canvas>();
+    GameObject& target = engine.create_object("Button", &canvas);
+    auto& rect = target.add_component<ui::RectTransform>();
+    rect.size_delta = {400, 200};
+    target.add_component<ui::Image>();
+    auto& button = target.add_component<ui::Button>();
+    auto& counter = target.add_component<Counter>();
+    button.on_click.push_back({});
+    button.on_click.back().target = platform::Ref<GameObject>(&target);
+    button.on_click.back().component = "SdlInputCounter";
+    button.on_click.back().method = "Count";
+
+    // The middle of the window, in SDL's points from the top left.
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 320;
+    press.button.y = 180;
+    SDL_Event release = press;
+    release.type = SDL_MOUSEBUTTONUP;
+    feed.feed(press, engine, space);
+    feed.feed(release, engine, space);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(counter.clicks, 1);
+
+    SDL_Event down{};
+    down.type = SDL_FINGERDOWN;
+    down.tfinger.fingerId = 2;
+    down.tfinger.x = 0.5f;
+    down.tfinger.y = 0.5f;
+    SDL_Event up = down;
+    up.type = SDL_FINGERUP;
+    feed.feed(down, engine, space);
+    feed.feed(up, engine, space);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(counter.clicks, 2);
+    ui::Screen::reset();
+}
+
 }  // namespace
+
+#include "platform/runtime/reflect.hpp"
+using SdlInputCounter = Counter;
+AXESTORM_REGISTER_TYPE_NAMED(SdlInputCounter, "SdlInputCounter") { type.method("Count", &SdlInputCounter::Count); }
