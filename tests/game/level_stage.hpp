@@ -310,6 +310,11 @@ struct Stage {
 
     Character& player() { return players.at(std::size_t(GameData::CharacterSelected)); }
 
+    // An interstitial request starts with the ad manager's ad-break overlay.
+    static bool ad_break_showing() {
+        return AdManager::_Instance && AdManager::_Instance->game_object().children().at(0)->active_self();
+    }
+
     void run_for(double seconds, double dt = frame_time) {
         for (double t = 0; t < seconds - 1e-9; t += dt) engine.frame(dt);
     }
