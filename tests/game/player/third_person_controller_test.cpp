@@ -8,6 +8,8 @@
 #include "platform/animation/animation_event.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_system.hpp"
+#include "platform/input/action_asset.hpp"
+#include "platform/input/player_input.hpp"
 
 namespace {
 
@@ -211,6 +213,84 @@ TEST_F(ThirdPersonControllerTest, WithoutMoveInputItDeceleratesAndKeepsItsHeadin
     EXPECT_EQ(c.controller->speed(), 0.0f);
     EXPECT_EQ(c.controller->animation_blend(), 0.0f);
     EXPECT_EQ(yaw(), heading);
+}
+
+// ---- the ground test and the heading ---------------------------------------------------------------
+
+struct GroundCase {
+    const char* name;
+    float height;  // of the character's origin above the ground's top
+    bool ground_on_mask;
+    bool ground_is_trigger;
+    bool grounded;
+};
+
+class GroundTest : public ThirdPersonControllerTest, public ::testing::WithParamInterface<GroundCase> {};
+
+TEST_P(GroundTest, TheSphereSitsAboveTheOriginAndSeesOnlySolidGroundLayers) {
+    const GroundCase& p = GetParam();
+    if (!p.ground_on_mask) ground.set_layer(3);
+    ground.get_component<Collider>()->set_is_trigger(p.ground_is_trigger);
+    c.object->transform().set_position({0, p.height, 0});
+    // The ground test runs after the jump step: its result is the frame's last word.
+    frame();
+    EXPECT_EQ(c.controller->Grounded, p.grounded);
+    EXPECT_EQ(c.animator->get_bool("Grounded"), p.grounded);
+}
+
+// Radius 0.28 around a point 0.14 above the origin reaches 0.14 below it.
+INSTANTIATE_TEST_SUITE_P(Cases, GroundTest,
+                         ::testing::Values(GroundCase{"Standing", 0.0f, true, false, true},
+                                           GroundCase{"JustAbove", 0.1f, true, false, true},
+                                           GroundCase{"BeyondTheSphere", 0.2f, true, false, false},
+                                           GroundCase{"OtherLayer", 0.0f, false, false, false},
+                                           GroundCase{"TriggerVolume", 0.0f, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ThirdPersonControllerTest, TravelIsRelativeToTheMainCamerasHeading) {
+    main_camera.transform().set_euler_angles({20, 90, 0});
+    frame();
+    c.inputs->MoveInput({0, 1});
+    for (int f = 0; f < 90; ++f) frame();
+    EXPECT_NEAR(c.controller->target_rotation(), 90.0f, 1e-3f);
+    EXPECT_NEAR(yaw(), 90.0f, 0.01f);
+    Vec3 p = c.object->transform().position();
+    EXPECT_GT(p.x, 1.5f);
+    EXPECT_NEAR(p.z, 0.0f, 0.05f);
+
+    // From 90 towards 300 the short way is down through 0, not up through 180.
+    main_camera.transform().set_euler_angles({0, 300, 0});
+    frame();
+    EXPECT_NEAR(c.controller->target_rotation(), 300.0f, 1e-3f);
+    EXPECT_LT(yaw(), 90.0f);
+    for (int f = 0; f < 90; ++f) frame();
+    EXPECT_NEAR(yaw(), 300.0f, 0.01f);
+}
+
+TEST_F(ThirdPersonControllerTest, WithTheKeyboardAndMouseSchemeLookIsNotScaledByFrameTime) {
+    c.object->set_active(false);
+    auto& player_input = c.object->add_component<input::PlayerInput>();
+    player_input.set_actions_asset(Assets::load<input::InputActionAsset>("input/ThirdPersonActions.inputactions"));
+    player_input.default_scheme = "KeyboardMouse";
+    c.object->set_active(true);
+    frame();
+    ASSERT_TRUE(c.controller->IsCurrentDeviceMouse());
+    c.inputs->LookInput({10, 4});
+    frame(0.25);
+    EXPECT_FLOAT_EQ(c.controller->camera_target_yaw(), 10);
+    EXPECT_FLOAT_EQ(c.controller->camera_target_pitch(), 4);
+}
+
+TEST_F(ThirdPersonControllerTest, AttackCollidersFollowTheAnimationEvents) {
+    GameObject& fist = engine.create_object("AttackCollider", c.object);
+    fist.set_tag("Punch");
+    c.controller->AttackCollider = {&fist.add_component<physics::BoxCollider>()};
+    fist.set_active(false);
+    frame();
+    c.controller->OnCollider();
+    EXPECT_TRUE(fist.active_self());
+    c.controller->ResetAttack();
+    EXPECT_FALSE(fist.active_self());
 }
 
 // ---- the camera target -----------------------------------------------------------------------------
