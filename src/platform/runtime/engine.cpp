@@ -11,6 +11,16 @@ namespace platform {
 namespace {
 Engine* current_engine = nullptr;
 constexpr double time_epsilon = 1e-9;
+
+// Handles to what a list owns right now: hooks run over this copy, so they may add, remove or
+// destroy members of the list without disturbing the walk.
+template <class T>
+std::vector<Ref<T>> handles_of(const std::vector<std::unique_ptr<T>>& owned) {
+    std::vector<Ref<T>> out;
+    out.reserve(owned.size());
+    for (const auto& item : owned) out.emplace_back(item.get());
+    return out;
+}
 }  // namespace
 
 // ---- set-up -------------------------------------------------------------------------------------
@@ -256,9 +266,7 @@ void Engine::activate_tree(GameObject& object) {
     if (object.parent_ && !object.parent_->active_in_hierarchy_) return;
     object.active_in_hierarchy_ = true;
     object.awake_ = true;
-    std::vector<Ref<Component>> components;
-    components.reserve(object.components_.size());
-    for (const auto& c : object.components_) components.emplace_back(c.get());
+    auto components = handles_of(object.components_);
     for (auto& ref : components) {
         if (!object.active_in_hierarchy_) return;
         if (Component* c = ref.get(); c && !c->awake_) awake_component(*c);
@@ -267,8 +275,7 @@ void Engine::activate_tree(GameObject& object) {
         if (!object.active_in_hierarchy_) return;
         if (Component* c = ref.get(); c && c->enabled_ && c->awake_) enable_component(*c);
     }
-    std::vector<Ref<GameObject>> children;
-    for (const auto& child : object.children_) children.emplace_back(child.get());
+    auto children = handles_of(object.children_);
     for (auto& ref : children) {
         if (!object.active_in_hierarchy_) return;
         if (GameObject* child = ref.get(); child && child->parent_ == &object) activate_tree(*child);
@@ -278,16 +285,14 @@ void Engine::activate_tree(GameObject& object) {
 void Engine::deactivate_tree(GameObject& object) {
     if (!object.active_in_hierarchy_) return;
     object.active_in_hierarchy_ = false;
-    std::vector<Ref<Component>> components;
-    for (const auto& c : object.components_) components.emplace_back(c.get());
+    auto components = handles_of(object.components_);
     for (auto& ref : components) {
         Component* c = ref.get();
         if (!c) continue;
         if (c->enabled_ && c->awake_) disable_component(*c);
         stop_sequences_of(*c);
     }
-    std::vector<Ref<GameObject>> children;
-    for (const auto& child : object.children_) children.emplace_back(child.get());
+    auto children = handles_of(object.children_);
     for (auto& ref : children)
         if (GameObject* child = ref.get(); child && child->parent_ == &object) deactivate_tree(*child);
 }
@@ -387,12 +392,10 @@ void Engine::destroy_now(GameObject& object) {
     deactivate_tree(object);
     if (!alive) return;
     std::function<void(GameObject&)> destroy_hooks = [&](GameObject& o) {
-        std::vector<Ref<Component>> components;
-        for (const auto& c : o.components_) components.emplace_back(c.get());
+        auto components = handles_of(o.components_);
         for (auto& ref : components)
             if (Component* c = ref.get()) release_component(*c);
-        std::vector<Ref<GameObject>> children;
-        for (const auto& child : o.children_) children.emplace_back(child.get());
+        auto children = handles_of(o.children_);
         for (auto& ref : children)
             if (GameObject* child = ref.get()) destroy_hooks(*child);
     };
@@ -452,8 +455,7 @@ bool Engine::call_method(Component& component, std::string_view method, const Va
 bool Engine::send_message(GameObject& target, std::string_view method, const Value& argument, bool require_receiver) {
     bool received = false;
     if (target.active_in_hierarchy_) {
-        std::vector<Ref<Component>> components;
-        for (const auto& c : target.components_) components.emplace_back(c.get());
+        auto components = handles_of(target.components_);
         for (auto& ref : components) {
             Component* c = ref.get();
             if (!c || !c->type_) continue;
@@ -474,8 +476,7 @@ bool Engine::broadcast_message(GameObject& target, std::string_view method, cons
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         if (!o.active_in_hierarchy_) return;
         received |= send_message(o, method, argument, false);
-        std::vector<Ref<GameObject>> children;
-        for (const auto& child : o.children_) children.emplace_back(child.get());
+        auto children = handles_of(o.children_);
         for (auto& ref : children)
             if (GameObject* child = ref.get()) walk(*child);
     };
@@ -485,32 +486,26 @@ bool Engine::broadcast_message(GameObject& target, std::string_view method, cons
     return received;
 }
 
-void Engine::dispatch_collision(GameObject& object, const Collision& collision) {
+// Collision and trigger hooks reach every component of an active object, enabled or not.
+template <class Hook>
+void Engine::dispatch_to_components(GameObject& object, std::string_view hook_name, const Hook& hook) {
     if (!object.active_in_hierarchy_) return;
-    std::vector<Ref<Component>> components;
-    for (const auto& c : object.components_) components.emplace_back(c.get());
-    for (auto& ref : components)
+    for (auto& ref : handles_of(object.components_))
         if (Component* c = ref.get()) {
             try {
-                c->on_collision_enter(collision);
+                hook(*c);
             } catch (...) {
-                report_exception(c, "on_collision_enter");
+                report_exception(c, hook_name);
             }
         }
 }
 
+void Engine::dispatch_collision(GameObject& object, const Collision& collision) {
+    dispatch_to_components(object, "on_collision_enter", [&](Component& c) { c.on_collision_enter(collision); });
+}
+
 void Engine::dispatch_trigger_enter(GameObject& object, Collider& other) {
-    if (!object.active_in_hierarchy_) return;
-    std::vector<Ref<Component>> components;
-    for (const auto& c : object.components_) components.emplace_back(c.get());
-    for (auto& ref : components)
-        if (Component* c = ref.get()) {
-            try {
-                c->on_trigger_enter(other);
-            } catch (...) {
-                report_exception(c, "on_trigger_enter");
-            }
-        }
+    dispatch_to_components(object, "on_trigger_enter", [&](Component& c) { c.on_trigger_enter(other); });
 }
 
 void Engine::application_pause(bool paused) {

@@ -202,6 +202,7 @@ private:
     void resume_sequence(SequenceEntry& entry, Sequence::Handle innermost);
     bool sequence_due(Sequence::promise_type& promise, const Component* owner);
 
+    template <class Hook> void dispatch_to_components(GameObject& object, std::string_view hook_name, const Hook& hook);
     SequenceId start_sequence(Component& owner, Sequence sequence);
     void stop_sequence(SequenceId id);
     void stop_sequences_of(const Component& owner);
