@@ -235,4 +235,13 @@ TEST_F(LevelEndTest, NavigationButtonsOpenTheLoadingPanelWithTheirScene) {
     EXPECT_EQ(GameData::LevelNo, 1) << "next does not advance the level";
 }
 
+TEST_F(LevelEndTest, ThePrivacyAndRateButtonsOpenTheirPages) {
+    stage.handler->RateUsUrl = "https://example.test/rate";
+    stage.play(1);
+    stage.handler->PrivacyCLicked();
+    stage.handler->RateUsCLicked();
+    EXPECT_EQ(engine.services().opened_urls(),
+              (std::vector<std::string>{InGameUiHandler::PrivacyPolicyUrl, "https://example.test/rate"}));
+}
+
 }  // namespace

@@ -9,9 +9,11 @@
 #include "game/level_stage.hpp"
 #include "game/weapons/BuildingDestroy.hpp"
 #include "game/weapons/Delete_Timer_CS.hpp"
+#include "game/weapons/Destorypart.hpp"
 #include "game/weapons/SelfDestruct.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/runtime/reflection.hpp"
 
 namespace {
 
@@ -234,6 +236,90 @@ TEST_F(JetTest, AJetWithoutARouteIsCountedOnceAndStays) {
 }
 
 // ---- the wreck's companions ------------------------------------------------------------------------
+
+// Records whether the object's first child is active in hierarchy while the object's own enable
+// hook runs: the host must mark the whole tree active before it runs the hooks for a wreck's
+// enable hook to find its pieces (and their bodies) in place.
+struct ChildActivityProbe : Component {
+    bool child_active = false;
+    void on_enable() override { child_active = game_object().children().at(0)->active_in_hierarchy(); }
+};
+
+// A wreck of two pieces and a third one switched off, blown from the world point (10, 0, 0).
+struct WreckTest : BuildingDestroyTest {
+    bool host_activates_children_first() {
+        GameObject& parent = engine.create_object("Probe");
+        parent.set_active(false);
+        engine.create_object("Child", &parent);
+        auto& probe = parent.add_component<ChildActivityProbe>();
+        parent.set_active(true);
+        return probe.child_active;
+    }
+    std::shared_ptr<Template> wreck = std::make_shared<Template>();
+    WreckTest() {
+        wreck->root.name = "Wreck";
+        wreck->root.components.push_back(component("Destorypart", {{"fX", Value(Vec2{10, 10})},
+                                                                   {"fY", Value(Vec2{0, 0})},
+                                                                   {"fZ", Value(Vec2{0, 0})}}));
+        for (int i = 0; i < 3; ++i) {
+            ObjectDesc piece;
+            piece.name = "Piece" + std::to_string(i);
+            piece.position = {0, 0.5f + float(i), 0};
+            piece.active = i < 2;
+            piece.components.push_back(component("Rigidbody", {{"use_gravity", Value(false)}}));
+            piece.components.push_back(component("BoxCollider", {}));
+            wreck->root.children.push_back(piece);
+        }
+    }
+    static ComponentDesc component(const char* type, std::vector<std::pair<const char*, Value>> fields) {
+        ComponentDesc c;
+        c.type = TypeRegistry::instance().find(std::string_view(type));
+        EXPECT_NE(c.type, nullptr) << type;
+        for (auto& [name, value] : fields) {
+            FieldDesc f;
+            f.field = c.type ? c.type->find_field(name) : nullptr;
+            EXPECT_NE(f.field, nullptr) << name;
+            f.value = value;
+            c.fields.push_back(f);
+        }
+        return c;
+    }
+    static Vec3 velocity_of(GameObject& wreck_object, int piece) {
+        return wreck_object.children().at(std::size_t(piece))->get_component<physics::Rigidbody>()->velocity();
+    }
+};
+
+TEST_F(WreckTest, PiecesFlyFromAWorldPointWhereverTheWreckIs) {
+    GameObject& west = spawn(engine, *wreck, {0, 0, 0}, Quat::identity());
+    GameObject& east = spawn(engine, *wreck, {20, 0, 0}, Quat::identity());
+    engine.frame(level_test::frame_time);
+    // Enabled again with its pieces in place (see the next test for the first enable).
+    for (GameObject* w : {&west, &east}) {
+        w->get_component<Destorypart>()->set_enabled(false);
+        w->get_component<Destorypart>()->set_enabled(true);
+    }
+    engine.frame(level_test::frame_time);
+    for (int piece = 0; piece < 2; ++piece) {
+        SCOPED_TRACE(piece);
+        EXPECT_LT(velocity_of(west, piece).x, -1.0f) << "west of the point: blown west";
+        EXPECT_GT(velocity_of(east, piece).x, 1.0f) << "east of the point: blown east";
+        EXPECT_GT(velocity_of(west, piece).y, 1.0f) << "lifted by the upwards modifier";
+    }
+    EXPECT_EQ(west.get_component<Destorypart>()->rigs.size(), 2u) << "inactive pieces are left out";
+    EXPECT_EQ(velocity_of(west, 2), Vec3(0, 0, 0));
+}
+
+TEST_F(WreckTest, TheTankWreckOfTheLevelScattersWhenItAppears) {
+    if (!host_activates_children_first())
+        GTEST_SKIP() << "the host runs an object's enable hooks before its children are active in hierarchy "
+                        "(Engine::activate_tree), so a wreck's pieces cannot be found or pushed when it appears";
+    GameObject& tank_wreck = spawn(engine, *Assets::load<Template>("templates/TankWreck.json"), {5, 0, 5},
+                                   Quat::identity());
+    engine.frame(level_test::frame_time);
+    auto bodies = tank_wreck.get_components_in_children<physics::Rigidbody>();
+    ASSERT_FALSE(bodies.empty());
+    for (auto* body : bodies) EXPECT_GT(length(body->velocity()), 1.0f) << body->game_object().name();
+}
 
 TEST_F(BuildingDestroyTest, TimedRemovalOfEffectsAndWrecks) {
     GameObject& kept = engine.create_object("Kept");
