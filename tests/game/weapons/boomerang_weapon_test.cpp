@@ -70,6 +70,13 @@ TEST_F(BoomerangWeaponTest, FliesToTheOutboundPointAndHoversThereUntilOnePointFi
 TEST_F(BoomerangWeaponTest, IsCaughtOnTheWayBackShowsInTheHandThenGoesOnTheBack) {
     throw_axe();
     while (axe->outbound()) frame();
+    // A second throw while the axe is still out replays the throw but starts no new flight.
+    c->axe_back->set_active(true);
+    level_test::take_trigger(*c->animator, "throw");
+    throw_axe();
+    EXPECT_TRUE(level_test::take_trigger(*c->animator, "throw"));
+    EXPECT_FALSE(c->axe_back->active_self());
+    EXPECT_FALSE(axe->outbound());
     double caught = -1;
     for (int f = 0; f < 120 && caught < 0; ++f) {
         frame();
