@@ -293,6 +293,24 @@ TEST_F(ThirdPersonControllerTest, AttackCollidersFollowTheAnimationEvents) {
     EXPECT_FALSE(fist.active_self());
 }
 
+TEST_F(ThirdPersonControllerTest, APauseWhileWalkingLeavesTheCharacterWhereItWas) {
+    frame();
+    c.inputs->MoveInput({0, 1});
+    c.inputs->LookInput({30, 10});
+    for (int f = 0; f < 60; ++f) frame();
+    const Vec3 at = c.object->transform().position();
+    const float pitch = c.controller->camera_target_pitch();
+    engine.time().set_time_scale(0);
+    for (int f = 0; f < 30; ++f) frame();
+    EXPECT_EQ(c.object->transform().position(), at);
+    EXPECT_FLOAT_EQ(c.controller->camera_target_pitch(), pitch) << "look without a mouse follows scaled time";
+    engine.time().set_time_scale(1);
+    for (int f = 0; f < 30; ++f) frame();
+    EXPECT_TRUE(std::isfinite(c.controller->speed()));
+    EXPECT_EQ(c.controller->speed(), 2.0f);
+    EXPECT_GT(c.object->transform().position().z, at.z + 0.5f);
+}
+
 // ---- the camera target -----------------------------------------------------------------------------
 
 struct LookCase {

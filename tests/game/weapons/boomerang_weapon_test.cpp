@@ -65,6 +65,12 @@ TEST_F(BoomerangWeaponTest, FliesToTheOutboundPointAndHoversThereUntilOnePointFi
     EXPECT_NEAR(arrived, 0.25, 0.03);
     EXPECT_NEAR(now() - thrown, 1.5, 1.5 * level_test::frame_time);
     EXPECT_TRUE(c->axe_real->active_self());
+
+    // The visual spins about its own up axis at 500 degrees per second: 50 degrees in 6 frames.
+    const Quat before = spin->transform().local_rotation();
+    for (int f = 0; f < 6; ++f) frame();
+    const Quat turned = before.inverse() * spin->transform().local_rotation();
+    EXPECT_NEAR(std::abs(dot(turned, Quat::angle_axis(50, {0, 1, 0}))), 1.0f, 1e-5f);
 }
 
 TEST_F(BoomerangWeaponTest, IsCaughtOnTheWayBackShowsInTheHandThenGoesOnTheBack) {
