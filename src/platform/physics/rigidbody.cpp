@@ -37,6 +37,13 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::on_enable() { world(engine()).attach(*this); }
 
+// A body pushed before its own enable hook has run (a parent's hook reaching the bodies below it
+// in the frame they appear) joins the world at once, so the push is not lost.
+bool Rigidbody::dynamic_body() {
+    if (!body_ && is_active_and_enabled()) world(engine()).attach(*this);
+    return body_ && body_->kind == BodyKind::dynamic;
+}
+
 void Rigidbody::on_disable() {
     if (world_) world_->detach(*this);
 }
@@ -147,7 +154,7 @@ Quat Rigidbody::rotation() const {
 }
 
 void Rigidbody::add_force(Vec3 force, ForceMode mode) {
-    if (!body_ || body_->kind != BodyKind::dynamic) return;
+    if (!dynamic_body()) return;
     btRigidBody& bt = *body_->bt;
     bt.activate(true);
     const btVector3 f = to_bt(force);
@@ -162,7 +169,7 @@ void Rigidbody::add_force(Vec3 force, ForceMode mode) {
 void Rigidbody::add_relative_force(Vec3 local_force, ForceMode mode) { add_force(rotation() * local_force, mode); }
 
 void Rigidbody::add_torque(Vec3 torque, ForceMode mode) {
-    if (!body_ || body_->kind != BodyKind::dynamic) return;
+    if (!dynamic_body()) return;
     btRigidBody& bt = *body_->bt;
     bt.activate(true);
     const btVector3 t = to_bt(torque);
@@ -183,7 +190,7 @@ void Rigidbody::add_torque(Vec3 torque, ForceMode mode) {
 void Rigidbody::add_relative_torque(Vec3 local_torque, ForceMode mode) { add_torque(rotation() * local_torque, mode); }
 
 void Rigidbody::add_force_at_position(Vec3 force, Vec3 world_point, ForceMode mode) {
-    if (!body_ || body_->kind != BodyKind::dynamic) return;
+    if (!dynamic_body()) return;
     btRigidBody& bt = *body_->bt;
     bt.activate(true);
     const btVector3 arm = to_bt(world_point) - bt.getCenterOfMassPosition();
@@ -197,7 +204,7 @@ void Rigidbody::add_force_at_position(Vec3 force, Vec3 world_point, ForceMode mo
 }
 
 void Rigidbody::add_explosion_force(float force, Vec3 point, float radius, float upwards_modifier, ForceMode mode) {
-    if (!body_ || body_->kind != BodyKind::dynamic) return;
+    if (!dynamic_body()) return;
     const Vec3 at = position();
     const float d = distance(at, point);
     if (radius > 0 && d >= radius) return;

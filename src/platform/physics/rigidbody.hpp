@@ -97,6 +97,7 @@ public:
     void apply_settings();
 
 private:
+    bool dynamic_body();  // attaches a body pushed before its enable hook ran
     friend class PhysicsWorld;
 
     float mass_ = 1;

@@ -264,21 +264,30 @@ GameObject& Engine::instantiate_at(GameObject& original, GameObject* parent, con
 void Engine::activate_tree(GameObject& object) {
     if (object.active_in_hierarchy_ || !object.active_self_) return;
     if (object.parent_ && !object.parent_->active_in_hierarchy_) return;
-    object.active_in_hierarchy_ = true;
-    object.awake_ = true;
-    auto components = handles_of(object.components_);
-    for (auto& ref : components) {
-        if (!object.active_in_hierarchy_) return;
-        if (Component* c = ref.get(); c && !c->awake_) awake_component(*c);
-    }
-    for (auto& ref : components) {
-        if (!object.active_in_hierarchy_) return;
-        if (Component* c = ref.get(); c && c->enabled_ && c->awake_) enable_component(*c);
-    }
-    auto children = handles_of(object.children_);
-    for (auto& ref : children) {
-        if (!object.active_in_hierarchy_) return;
-        if (GameObject* child = ref.get(); child && child->parent_ == &object) activate_tree(*child);
+    // The whole subtree counts as active before any hook runs, so a parent's creation and enable
+    // hooks already find its active children (a wreck collecting its pieces, say).
+    std::vector<Ref<GameObject>> order;
+    std::function<void(GameObject&)> mark = [&](GameObject& o) {
+        o.active_in_hierarchy_ = true;
+        order.emplace_back(&o);
+        for (const auto& child : o.children_)
+            if (child->active_self_ && !child->active_in_hierarchy_) mark(*child);
+    };
+    mark(object);
+    for (auto& ref : order) {
+        GameObject* o = ref.get();
+        if (!o || !o->active_in_hierarchy_) continue;
+        o->awake_ = true;
+        auto components = handles_of(o->components_);
+        for (auto& c : components) {
+            if (!o->active_in_hierarchy_) break;
+            if (Component* component = c.get(); component && !component->awake_) awake_component(*component);
+        }
+        for (auto& c : components) {
+            if (!o->active_in_hierarchy_) break;
+            if (Component* component = c.get(); component && component->enabled_ && component->awake_)
+                enable_component(*component);
+        }
     }
 }
 

@@ -51,6 +51,24 @@ TEST_F(Lifecycle, CreationHooksRunForAllComponentsBeforeEnableHooks) {
     EXPECT_THAT(take_journal(), ElementsAre("one:awake", "two:awake", "one:enable", "two:enable"));
 }
 
+TEST_F(Lifecycle, AParentsHooksAlreadySeeItsChildrenActive) {
+    struct Counter : Component {
+        std::size_t seen_at_awake = 0, seen_at_enable = 0;
+        void awake() override { seen_at_awake = game_object().get_components_in_children<Quiet>().size(); }
+        void on_enable() override { seen_at_enable = game_object().get_components_in_children<Quiet>().size(); }
+    };
+    GameObject& wreck = engine.create_object("Wreck");
+    wreck.set_active(false);
+    Counter& counter = wreck.add_component<Counter>();
+    engine.create_object("Piece", &wreck).add_component<Quiet>();
+    engine.create_object("Piece", &wreck).add_component<Quiet>();
+    wreck.set_active(true);
+    EXPECT_EQ(counter.seen_at_awake, 2u);
+    EXPECT_EQ(counter.seen_at_enable, 2u);
+    // Hooks still run parent first, each object's creation hooks before its enable hooks.
+    EXPECT_THAT(take_journal(), ElementsAre("q:awake", "q:enable", "q:awake", "q:enable"));
+}
+
 TEST_F(Lifecycle, DisabledComponentAwakesButStartsOnlyOnceEnabled) {
     GameObject& o = engine.create_object("o");
     o.set_active(false);
