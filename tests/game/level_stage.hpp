@@ -270,8 +270,9 @@ struct Stage {
         handler->MissionsTextField = mission_text;
         handler->MissionsTextObj = banner;
         handler->UI_fader = fader;
-        handler->ObjectsToMakeFalse_Failed = {ui_canvas, missions_root};
-        handler->ObjectsToMakeFalse_CutSene = {camera, ui_canvas};
+        // Empty elements are skipped; the scene may leave some.
+        handler->ObjectsToMakeFalse_Failed = {ui_canvas, nullptr, missions_root};
+        handler->ObjectsToMakeFalse_CutSene = {camera, nullptr, ui_canvas};
         handler->TapToStartScreen = tap_screen;
         handler->PausePanel = pause_panel;
         handler->LevelFailPanel = fail_panel;

@@ -152,6 +152,7 @@ struct CutSceneCase {
     bool record;
     bool left_on;  // the scene left the container active
     bool plays;
+    bool no_records = false;  // the scene has no cut-scene records at all
 };
 
 class OpeningCutScene : public LevelStartTest, public ::testing::WithParamInterface<CutSceneCase> {};
@@ -160,6 +161,7 @@ TEST_P(OpeningCutScene, PlaysOnlyOnLevelsOneToFiveWithARecordAndTheFlag) {
     const CutSceneCase& p = GetParam();
     stage.handler->have_cut_scene = p.have_cut_scene;
     GameObject* container = p.record ? stage.add_cut_scene(p.level).CutScene.get() : nullptr;
+    if (p.no_records) stage.handler->MyCutScenes.clear();
     stage.open(p.level);
     if (p.left_on) container->set_active(true);
     stage.handler->StartTheGame();
@@ -194,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpeningCutScene,
                                            CutSceneCase{"LevelFive", 5, true, true, false, true},
                                            CutSceneCase{"LevelSixWithARecord", 6, true, true, false, false},
                                            CutSceneCase{"LevelFiveWithoutTheFlag", 5, false, true, true, false},
-                                           CutSceneCase{"LevelFourWithoutARecord", 4, true, false, false, false}),
+                                           CutSceneCase{"LevelFourWithoutARecord", 4, true, false, false, false},
+                                           CutSceneCase{"NoRecordsAtAll", 2, true, false, false, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the destroy counter and the banner ------------------------------------------------------------

@@ -130,6 +130,21 @@ TEST_F(ThirdPersonControllerTest, AttackVariantFollowsTheLevel) {
     }
 }
 
+TEST_F(ThirdPersonControllerTest, WithoutAnAnimatorTheStepsRunAndParametersAreSkipped) {
+    engine.destroy(*c.animator);
+    frame();
+    c.inputs->AttackInput();
+    c.inputs->MoveInput({0, 1});
+    for (int f = 0; f < 30; ++f) frame();
+    EXPECT_TRUE(c.controller->FirstTimer);
+    EXPECT_GT(c.object->transform().position().z, 0.5f);
+    c.controller->ResetAttack();
+    c.inputs->Attack = false;
+    c.inputs->ThrowInput();
+    frame();
+    EXPECT_TRUE(c.axe_real->active_self());
+}
+
 // ---- jumping ------------------------------------------------------------------------------------
 
 TEST_F(ThirdPersonControllerTest, AJumpGivenInTheAirIsDiscarded) {
