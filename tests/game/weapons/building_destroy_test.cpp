@@ -237,24 +237,8 @@ TEST_F(JetTest, AJetWithoutARouteIsCountedOnceAndStays) {
 
 // ---- the wreck's companions ------------------------------------------------------------------------
 
-// Records whether the object's first child is active in hierarchy while the object's own enable
-// hook runs: the host must mark the whole tree active before it runs the hooks for a wreck's
-// enable hook to find its pieces (and their bodies) in place.
-struct ChildActivityProbe : Component {
-    bool child_active = false;
-    void on_enable() override { child_active = game_object().children().at(0)->active_in_hierarchy(); }
-};
-
 // A wreck of two pieces and a third one switched off, blown from the world point (10, 0, 0).
 struct WreckTest : BuildingDestroyTest {
-    bool host_activates_children_first() {
-        GameObject& parent = engine.create_object("Probe");
-        parent.set_active(false);
-        engine.create_object("Child", &parent);
-        auto& probe = parent.add_component<ChildActivityProbe>();
-        parent.set_active(true);
-        return probe.child_active;
-    }
     std::shared_ptr<Template> wreck = std::make_shared<Template>();
     WreckTest() {
         wreck->root.name = "Wreck";
@@ -289,15 +273,9 @@ struct WreckTest : BuildingDestroyTest {
     }
 };
 
-TEST_F(WreckTest, PiecesFlyFromAWorldPointWhereverTheWreckIs) {
+TEST_F(WreckTest, PiecesFlyFromAWorldPointWhereverTheWreckAppears) {
     GameObject& west = spawn(engine, *wreck, {0, 0, 0}, Quat::identity());
     GameObject& east = spawn(engine, *wreck, {20, 0, 0}, Quat::identity());
-    engine.frame(level_test::frame_time);
-    // Enabled again with its pieces in place (see the next test for the first enable).
-    for (GameObject* w : {&west, &east}) {
-        w->get_component<Destorypart>()->set_enabled(false);
-        w->get_component<Destorypart>()->set_enabled(true);
-    }
     engine.frame(level_test::frame_time);
     for (int piece = 0; piece < 2; ++piece) {
         SCOPED_TRACE(piece);
@@ -310,9 +288,6 @@ TEST_F(WreckTest, PiecesFlyFromAWorldPointWhereverTheWreckIs) {
 }
 
 TEST_F(WreckTest, TheTankWreckOfTheLevelScattersWhenItAppears) {
-    if (!host_activates_children_first())
-        GTEST_SKIP() << "the host runs an object's enable hooks before its children are active in hierarchy "
-                        "(Engine::activate_tree), so a wreck's pieces cannot be found or pushed when it appears";
     GameObject& tank_wreck = spawn(engine, *Assets::load<Template>("templates/TankWreck.json"), {5, 0, 5},
                                    Quat::identity());
     engine.frame(level_test::frame_time);
