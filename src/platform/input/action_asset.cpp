@@ -1,3 +1,4 @@
+#include "platform/services/text.hpp"
 #include "platform/runtime/json_file.hpp"
 #include "platform/input/action_asset.hpp"
 
@@ -17,12 +18,6 @@ namespace platform::input {
 
 namespace {
 using json = nlohmann::json;
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
 
 std::vector<std::string> split_groups(std::string_view groups) {
     std::vector<std::string> out;
@@ -123,7 +118,7 @@ struct Reader {
         for (std::size_t i = 0; i < actions.size(); ++i) {
             std::string at = fmt::format("{}.actions[{}]", where, i);
             m.actions.push_back(action(actions[i], at));
-            if (!names.insert(lower(m.actions.back().name)).second)
+            if (!names.insert(lower_case(m.actions.back().name)).second)
                 fail(at, fmt::format("a second action named '{}'", m.actions.back().name));
         }
         const json& bindings = array_of(j, "bindings", where, false);
@@ -133,7 +128,7 @@ struct Reader {
             InputBinding b = binding(bindings[i], at);
             if (b.is_part_of_composite && !in_composite) fail(at, "a composite part with no composite before it");
             in_composite = b.is_composite || (in_composite && b.is_part_of_composite);
-            if (!b.action.empty() && !names.count(lower(b.action)))
+            if (!b.action.empty() && !names.count(lower_case(b.action)))
                 log::warning("{}: {}: binding to '{}', which is not an action of map '{}'", source, at, b.action, m.name);
             check_extras(b.processors, b.interactions, at);
             m.bindings.push_back(std::move(b));
@@ -184,7 +179,7 @@ InputBinding InputBinding::mask_by_group(std::string group) {
 std::vector<std::string> InputBinding::group_list() const { return split_groups(groups); }
 
 bool InputBinding::matches(const InputBinding& binding) const {
-    auto same = [](const std::string& a, const std::string& b) { return lower(a) == lower(b); };
+    auto same = [](const std::string& a, const std::string& b) { return lower_case(a) == lower_case(b); };
     if (!name.empty() && !same(name, binding.name)) return false;
     if (!id.empty() && !same(id, binding.id)) return false;
     if (!path.empty() && !same(path, binding.path)) return false;
@@ -225,7 +220,7 @@ InputActionSetDefinition parse_input_actions(std::string_view json_text, std::st
     for (std::size_t i = 0; i < maps.size(); ++i) {
         std::string at = fmt::format("maps[{}]", i);
         set.maps.push_back(reader.map(maps[i], at));
-        if (!map_names.insert(lower(set.maps.back().name)).second)
+        if (!map_names.insert(lower_case(set.maps.back().name)).second)
             reader.fail(at, fmt::format("a second map named '{}'", set.maps.back().name));
     }
     const json& schemes = reader.array_of(doc, "controlSchemes", "document", false);

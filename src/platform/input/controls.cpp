@@ -1,3 +1,4 @@
+#include "platform/services/text.hpp"
 #include "platform/input/controls.hpp"
 
 #include <algorithm>
@@ -9,12 +10,6 @@
 namespace platform::input {
 
 namespace {
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
-
 struct Parsed {
     std::string device;   // "" for "*"
     std::string control;  // lower case, after the first "/"
@@ -24,7 +19,7 @@ Parsed parse(std::string_view path) {
     Parsed p;
     auto slash = path.find('/');
     std::string_view head = path.substr(0, slash);
-    if (slash != std::string_view::npos) p.control = lower(path.substr(slash + 1));
+    if (slash != std::string_view::npos) p.control = lower_case(path.substr(slash + 1));
     if (head != "*") p.device = std::string(head);
     return p;
 }

@@ -1,3 +1,4 @@
+#include "platform/services/text.hpp"
 #include "platform/input/devices.hpp"
 
 #include <algorithm>
@@ -8,12 +9,6 @@
 namespace platform::input {
 
 namespace {
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
-
 constexpr std::pair<DeviceKind, std::string_view> layouts[] = {
     {DeviceKind::keyboard, "Keyboard"}, {DeviceKind::mouse, "Mouse"},     {DeviceKind::touchscreen, "Touchscreen"},
     {DeviceKind::gamepad, "Gamepad"},   {DeviceKind::joystick, "Joystick"}, {DeviceKind::pen, "Pen"},
@@ -41,15 +36,15 @@ std::string_view layout_name(DeviceKind kind) {
 
 std::optional<DeviceKind> device_kind_from_layout(std::string_view layout) {
     if (layout.size() >= 2 && layout.front() == '<' && layout.back() == '>') layout = layout.substr(1, layout.size() - 2);
-    std::string wanted = lower(layout);
+    std::string wanted = lower_case(layout);
     for (auto& [kind, name] : layouts)
-        if (lower(name) == wanted) return kind;
+        if (lower_case(name) == wanted) return kind;
     return std::nullopt;
 }
 
 std::optional<MouseButton> mouse_button_from_name(std::string_view name) {
     static constexpr std::string_view names[] = {"left", "right", "middle", "forward", "back"};
-    std::string wanted = lower(name);
+    std::string wanted = lower_case(name);
     for (int i = 0; i < mouse_button_count; ++i)
         if (names[i] == wanted) return MouseButton(i);
     return std::nullopt;
@@ -67,7 +62,7 @@ std::string_view touch_phase_name(TouchPhase phase) {
 }
 
 std::string gamepad_button_name(std::string_view name) {
-    std::string key = lower(name);
+    std::string key = lower_case(name);
     for (auto& [alias, canonical] : gamepad_aliases)
         if (alias == key) return std::string(canonical);
     for (auto button : gamepad_buttons)

@@ -1,3 +1,4 @@
+#include "platform/services/text.hpp"
 #include "platform/input/input_actions.hpp"
 
 #include <algorithm>
@@ -18,12 +19,7 @@ namespace platform::input {
 namespace {
 constexpr float release_point = default_press_point * 0.75f;
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
-bool same(std::string_view a, std::string_view b) { return lower(a) == lower(b); }
+bool same(std::string_view a, std::string_view b) { return lower_case(a) == lower_case(b); }
 
 bool same_id(std::string_view wanted, std::string_view id) {
     if (id.empty()) return false;
@@ -39,9 +35,9 @@ struct CompositeKind {
 CompositeKind composite_kind(std::string_view path) {
     CompositeKind c;
     auto paren = path.find('(');
-    c.kind = lower(path.substr(0, paren));
+    c.kind = lower_case(path.substr(0, paren));
     if (paren != std::string_view::npos) {
-        std::string params = lower(path.substr(paren + 1));
+        std::string params = lower_case(path.substr(paren + 1));
         auto at = params.find("mode=");
         if (at != std::string::npos && at + 5 < params.size() && std::isdigit(static_cast<unsigned char>(params[at + 5])))
             c.mode = params[at + 5] - '0';
@@ -58,7 +54,7 @@ void process(std::vector<ControlReading>& readings, const std::vector<InputProce
 }
 
 InputValueKind kind_for(std::string_view expected, InputActionType type) {
-    std::string t = lower(expected);
+    std::string t = lower_case(expected);
     if (t == "vector2" || t == "stick" || t == "dpad") return InputValueKind::vector2;
     if (t == "vector3") return InputValueKind::vector3;
     if (t == "quaternion") return InputValueKind::quaternion;
@@ -196,7 +192,7 @@ InputAction::Reading InputAction::evaluate_composite(const InputSystem& input, c
         readings.clear();
         read_controls(input, part.path, allowed, readings);
         process(readings, map_.processors_[p]);
-        std::string role = lower(part.name);
+        std::string role = lower_case(part.name);
         auto it = std::find_if(roles.begin(), roles.end(), [&](auto& e) { return e.first == role; });
         if (it == roles.end()) it = roles.insert(roles.end(), {role, Role{}});
         for (const auto& reading : readings)

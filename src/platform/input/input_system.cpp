@@ -1,3 +1,4 @@
+#include "platform/services/text.hpp"
 #include "platform/input/input_system.hpp"
 
 #include <algorithm>
@@ -12,11 +13,6 @@
 namespace platform::input {
 
 namespace {
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
 }  // namespace
 
 InputSystem::InputSystem(Engine& engine) : engine_(engine) {}
@@ -109,7 +105,7 @@ void InputSystem::gamepad_button(int id, std::string_view button, bool down) {
     queue(Event(EventKind::gamepad_button, std::move(name), down, id));
 }
 void InputSystem::gamepad_stick(int id, std::string_view stick, Vec2 value) {
-    std::string name = lower(stick);
+    std::string name = lower_case(stick);
     if (name != "leftstick" && name != "rightstick") {
         log::warning("Unknown gamepad stick '{}'", stick);
         return;
@@ -119,7 +115,7 @@ void InputSystem::gamepad_stick(int id, std::string_view stick, Vec2 value) {
     queue(std::move(e));
 }
 void InputSystem::gamepad_trigger(int id, std::string_view trigger, float value) {
-    std::string name = lower(trigger);
+    std::string name = lower_case(trigger);
     if (name != "lefttrigger" && name != "righttrigger") {
         log::warning("Unknown gamepad trigger '{}'", trigger);
         return;
@@ -132,7 +128,7 @@ void InputSystem::gamepad_trigger(int id, std::string_view trigger, float value)
 bool InputSystem::send_control_value(std::string_view path, float value) {
     auto slash = path.find('/');
     auto kind = device_kind_from_layout(path.substr(0, slash));
-    std::string control = slash == std::string_view::npos ? std::string() : lower(path.substr(slash + 1));
+    std::string control = slash == std::string_view::npos ? std::string() : lower_case(path.substr(slash + 1));
     bool pressed = value >= default_press_point;
     if (kind == DeviceKind::gamepad) {
         if (control == "lefttrigger" || control == "righttrigger") {
@@ -162,7 +158,7 @@ bool InputSystem::send_control_value(std::string_view path, float value) {
 bool InputSystem::send_control_value(std::string_view path, Vec2 value) {
     auto slash = path.find('/');
     auto kind = device_kind_from_layout(path.substr(0, slash));
-    std::string control = slash == std::string_view::npos ? std::string() : lower(path.substr(slash + 1));
+    std::string control = slash == std::string_view::npos ? std::string() : lower_case(path.substr(slash + 1));
     if (kind == DeviceKind::gamepad && (control == "leftstick" || control == "rightstick")) {
         gamepad_stick(on_screen_gamepad, control, value);
         return true;

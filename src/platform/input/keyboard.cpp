@@ -1,3 +1,4 @@
+#include "platform/services/text.hpp"
 #include "platform/input/keyboard.hpp"
 
 #include <algorithm>
@@ -26,15 +27,10 @@ constexpr std::pair<std::string_view, std::string_view> aliases[] = {
     {"backtick", "backquote"},    {"numpadenter", "enter"},
 };
 
-std::string lower(std::string_view name) {
-    std::string out(name);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
 }  // namespace
 
 std::string normalise_key(std::string_view name) {
-    std::string key = lower(name);
+    std::string key = lower_case(name);
     for (auto& [alias, canonical] : aliases)
         if (key == alias) return std::string(canonical);
     if (key.size() == 6 && key.rfind("digit", 0) == 0 && std::isdigit(static_cast<unsigned char>(key[5])))

@@ -1,3 +1,4 @@
+#include "platform/services/text.hpp"
 #include "platform/input/player_input.hpp"
 
 #include <algorithm>
@@ -12,12 +13,6 @@
 namespace platform::input {
 
 namespace {
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
-}
-
 Value by_kind(const InputValue& v) {
     switch (v.kind) {
         case InputValueKind::button: return v.is_pressed();
@@ -32,7 +27,7 @@ Value by_kind(const InputValue& v) {
 }  // namespace
 
 Value PlayerInput::message_value(const InputAction& action, const InputValue& value) {
-    std::string type = lower(action.expected_control_type());
+    std::string type = lower_case(action.expected_control_type());
     if (type == "vector2" || type == "stick" || type == "dpad") return value.as_vec2();
     if (type == "vector3") return value.as_vec3();
     if (type == "quaternion") {

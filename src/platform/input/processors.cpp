@@ -1,3 +1,4 @@
+#include "platform/services/text.hpp"
 #include "platform/input/processors.hpp"
 
 #include <algorithm>
@@ -16,9 +17,7 @@ namespace {
 std::string trimmed_lower(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return out;
+    return lower_case(text);
 }
 
 constexpr std::string_view known[] = {"invert",           "invertvector2", "invertvector3", "scale",

@@ -9,16 +9,10 @@
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/scene_builder.hpp"
 #include "platform/services/log.hpp"
+#include "platform/services/text.hpp"
 
 namespace platform {
 
-namespace {
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-}  // namespace
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 
@@ -47,7 +41,7 @@ void SceneManager::set_build_list(std::vector<std::string> names, std::filesyste
 
 std::string SceneManager::canonical_name(std::string_view name) const {
     for (const auto& n : names_)
-        if (same_name(n, name)) return n;
+        if (equals_ignoring_case(n, name)) return n;
     return {};
 }
 
