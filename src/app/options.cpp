@@ -39,6 +39,7 @@ Options:
                          (repeatable; over <data-dir>/ads.json and analytics_settings.json)
   --level N              start the level scene directly at level N (play-testing)
   --character C          with --level: play character C
+  --log-level LEVEL      print log lines from LEVEL up: debug, info (default), warning, error
   --help                 show this text
 )";
 }
@@ -98,6 +99,11 @@ Options parse_options(const std::vector<std::string>& args) {
             if (assignment.find('=') == std::string::npos)
                 throw UsageError("--ad-setting: '" + assignment + "' is not KEY=VALUE");
             options.ad_settings.push_back(assignment);
+        } else if (a == "--log-level") {
+            options.log_level = value_of(i);
+            if (options.log_level != "debug" && options.log_level != "info" && options.log_level != "warning" &&
+                options.log_level != "error")
+                throw UsageError("--log-level: '" + options.log_level + "' is not debug, info, warning or error");
         } else if (a == "--screenshot") options.screenshot = value_of(i);
         else if (a == "--level") {
             int level = parse_number<int>(a, value_of(i));

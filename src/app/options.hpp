@@ -28,7 +28,8 @@ struct Options {
     std::optional<int> character;
     std::filesystem::path scenario;
     std::vector<std::string> prefs_args;
-    std::vector<std::string> ad_settings;  // "key=value" for the local ad and analytics services
+    std::vector<std::string> ad_settings;
+    std::string log_level = "info";  // lines below it are kept for scenarios but not printed  // "key=value" for the local ad and analytics services
 };
 
 // A command line that cannot be run; the message names the argument.

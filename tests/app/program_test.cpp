@@ -86,6 +86,7 @@ TEST_F(ProgramTest, BadCommandLinesNameTheArgumentAndExitWithTwo) {
         {"--today 13/01/2026", "--today: '13/01/2026' is not a date"},
         {"--frames -3", "--frames must not be negative"},
         {"--character 2", "--character needs --level"},
+        {"--log-level loud", "--log-level: 'loud' is not debug, info, warning or error"},
         {"--ad-setting interstitial_fill", "--ad-setting: 'interstitial_fill' is not KEY=VALUE"},
         {"--headless --frames 1 --ad-setting no_such_key=1", "--ad-setting no_such_key=1: "},
     };
@@ -100,7 +101,7 @@ TEST_F(ProgramTest, HelpDocumentsEveryOption) {
     ProgramRun help = run("--help");
     EXPECT_EQ(help.exit_code, 0);
     for (const char* option : {"--headless", "--scenario", "--data-dir", "--seed", "--dev-build", "--platform", "--today",
-                               "--frames", "--seconds", "--screenshot", "--level", "--character", "--ad-setting", "prefs"})
+                               "--frames", "--seconds", "--screenshot", "--level", "--character", "--ad-setting", "--log-level", "prefs"})
         EXPECT_THAT(help.output, HasSubstr(option));
 }
 
