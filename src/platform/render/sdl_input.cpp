@@ -145,6 +145,8 @@ bool SdlInputFeed::feed(const SDL_Event& event, Engine& engine, const PointerSpa
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat) return true;  // held keys stay down; repeats are not new presses
+            // Escape always frees a locked pointer, so menus and panels can be clicked again.
+            if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) input.set_cursor_locked(false);
             const std::string_view name = key_name(event.key.keysym.scancode);
             if (name.empty()) return false;
             auto& keyboard = input::Keyboard::of(engine);

@@ -50,6 +50,15 @@ TEST_F(SdlInput, KeysGoToTheKeyboardByTheirNamesAndRepeatsAreNotNewPresses) {
     EXPECT_TRUE(input::Keyboard::of(engine).went_up("W"));
 }
 
+TEST_F(SdlInput, EscapeFreesALockedPointer) {
+    input().set_cursor_locked(true);
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    feed.feed(escape, engine, space);
+    EXPECT_FALSE(input().cursor_locked());
+}
+
 TEST_F(SdlInput, EveryNamedScancodeIsAKeyTheInputSystemKnows) {
     int named = 0;
     for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
