@@ -136,13 +136,8 @@ void AdMediation::show_app_open(const std::string& unit) {
     }
     app_open_[unit] = LoadState::none;  // an ad is shown once
     const AdsSettings& s = settings();
-    AdScreenDesc desc;
-    desc.name = "AppOpen";
-    desc.kind = "AppOpen";
-    desc.full_screen = true;
-    desc.text = "Welcome back - advertisement from " + s.advertiser;
-    AdScreen& screen = engine_.system<AdsOverlay>().open(desc);
-    screen.advertiser = s.advertiser;
+    AdScreen& screen = engine_.system<AdsOverlay>().open_full_screen(
+        "AppOpen", "Welcome back - advertisement from " + s.advertiser, s.advertiser);
     if (engine_.services().headless()) screen.closes_at = screen.opened_at + s.app_open_seconds;
     screen.on_closed = [this, unit](bool) {
         log::info("Ad mediation: app-open ad for '{}' hidden", unit);

@@ -103,13 +103,8 @@ void AdsFacade::show_interstitial(ClosedHandler closed, const Component* owner) 
         return;
     }
     const AdsSettings& s = settings();
-    AdScreenDesc desc;
-    desc.name = "Interstitial";
-    desc.kind = "Interstitial";
-    desc.full_screen = true;
-    desc.text = "Advertisement from " + s.advertiser;
-    AdScreen& screen = engine_.system<AdsOverlay>().open(desc);
-    screen.advertiser = s.advertiser;
+    AdScreen& screen =
+        engine_.system<AdsOverlay>().open_full_screen("Interstitial", "Advertisement from " + s.advertiser, s.advertiser);
     if (engine_.services().headless()) screen.closes_at = screen.opened_at + s.interstitial_seconds;
     Ref<Component> keeper(const_cast<Component*>(owner));
     screen.on_closed = [closed = std::move(closed), keeper, owned = owner != nullptr,
@@ -132,13 +127,7 @@ void AdsFacade::show_rewarded_video(CompletedHandler completed, const Component*
                                                 : "no fill");
         return;
     }
-    AdScreenDesc desc;
-    desc.name = "RewardedVideo";
-    desc.kind = "RewardedVideo";
-    desc.full_screen = true;
-    desc.text = "Reward in ";
-    AdScreen& screen = engine_.system<AdsOverlay>().open(desc);
-    screen.advertiser = s.advertiser;
+    AdScreen& screen = engine_.system<AdsOverlay>().open_full_screen("RewardedVideo", "Reward in ", s.advertiser);
     screen.ends_at = screen.opened_at + s.rewarded_seconds;
     screen.countdown = float(s.rewarded_seconds);
     if (engine_.services().headless() && !s.rewarded_watched)

@@ -97,6 +97,17 @@ void AdsOverlay::relayout(GameObject& screen, const AdScreenDesc& desc) {
     }
 }
 
+AdScreen& AdsOverlay::open_full_screen(const std::string& kind, std::string text, const std::string& advertiser) {
+    AdScreenDesc desc;
+    desc.name = kind;
+    desc.kind = kind;
+    desc.full_screen = true;
+    desc.text = std::move(text);
+    AdScreen& screen = open(desc);
+    screen.advertiser = advertiser;
+    return screen;
+}
+
 AdScreen& AdsOverlay::open(const AdScreenDesc& desc) {
     GameObject& o = engine_.create_object(desc.name, &root(desc.full_screen));
     o.set_layer(5);

@@ -86,6 +86,8 @@ public:
     GameObject& root(bool full_screen = false);
     // Builds and shows a screen under the root.
     AdScreen& open(const AdScreenDesc& desc);
+    // A full-screen ad of `kind` (named after it) from `advertiser`, with a close button.
+    AdScreen& open_full_screen(const std::string& kind, std::string text, const std::string& advertiser);
     // Moves a screen to the layout of `desc` (a banner changing sides).
     static void relayout(GameObject& screen, const AdScreenDesc& desc);
 
