@@ -160,11 +160,21 @@ float Animator::get_float(int hash) {
     auto* p = parameter(hash, {}, ParameterType::real, false);
     return p ? p->f : 0.0f;
 }
-void Animator::set_trigger(std::string_view name) {
-    if (auto* p = parameter(name_hash(name), name, ParameterType::trigger, false)) p->b = true;
+void Animator::set_trigger(std::string_view name) { fire(name_hash(name), name); }
+void Animator::set_trigger(int hash) { fire(hash, {}); }
+void Animator::fire(int hash, std::string_view name) {
+    auto* p = parameter(hash, name, ParameterType::trigger, false);
+    if (!p) return;
+    p->b = true;
+    auto it = std::find_if(fired_.begin(), fired_.end(), [&](const auto& f) { return f.first == hash; });
+    if (it == fired_.end()) fired_.emplace_back(hash, 1);
+    else ++it->second;
 }
-void Animator::set_trigger(int hash) {
-    if (auto* p = parameter(hash, {}, ParameterType::trigger, false)) p->b = true;
+int Animator::trigger_fired_count(std::string_view name) const {
+    int hash = name_hash(name);
+    for (const auto& [h, count] : fired_)
+        if (h == hash) return count;
+    return 0;
 }
 void Animator::reset_trigger(std::string_view name) {
     if (auto* p = parameter(name_hash(name), name, ParameterType::trigger, false)) p->b = false;

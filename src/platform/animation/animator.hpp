@@ -73,6 +73,9 @@ public:
     void reset_trigger(std::string_view name);
     void reset_trigger(int hash);
     bool is_parameter(std::string_view name);
+    // How many times the trigger has been set on this animator since it was made (consumed or
+    // not); tests read it to see that an attack or throw really fired.
+    int trigger_fired_count(std::string_view name) const;
 
     // ---- layers and states -------------------------------------------------------------------
     int layer_count();
@@ -156,6 +159,7 @@ private:
     void bind_scene();
     ParameterValue* parameter(int hash, std::string_view name, ParameterType type, bool trigger_ok);
     void warn_once(int hash, const std::string& message);
+    void fire(int hash, std::string_view name);
     std::string describe_name(int hash, std::string_view name) const;
     int resolve_layer(int hash, std::string_view name, int layer);
     bool valid_layer(int layer, const char* action);
@@ -191,6 +195,7 @@ private:
     bool scene_bound_ = false;
     bool reset_on_enable_ = false;
     bool updating_ = false;
+    std::vector<std::pair<int, int>> fired_;  // trigger hash, times set
     std::vector<int> warned_;  // hashes (or event names' hashes) already warned about
     std::vector<PendingEvent> events_;
     // Pose scratch, one entry per channel.
