@@ -110,7 +110,7 @@ void InputNotification::fire(const CallbackContext& context) const {
     std::shared_ptr<bool> alive = context.action->map().set().alive_;
     for (auto& [id, listener] : snapshot) {
         if (!*alive) return;
-        bool still_there = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
+        bool still_there = std::any_of(entries_.begin(), entries_.end(), [id = id](const Entry& e) { return e.id == id; });
         if (!still_there) continue;
         try {
             listener(context);

@@ -95,7 +95,7 @@ bool apply_settings_text(const std::string& text, const std::string& file, const
     }
     bool clean = true;
     for (const auto& [key, value] : j.items()) {
-        auto slot = std::find_if(slots.begin(), slots.end(), [&](const SettingSlot& s) { return s.name == key; });
+        auto slot = std::find_if(slots.begin(), slots.end(), [&key = key](const SettingSlot& s) { return s.name == key; });
         if (slot == slots.end()) {
             std::string names;
             for (const auto& s : slots) names += (names.empty() ? "" : ", ") + s.name;

@@ -162,7 +162,7 @@ struct Reader {
 
     void check_keys(const json& j, std::initializer_list<const char*> allowed, const std::string& path) {
         for (const auto& [key, value] : j.items())
-            if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) == allowed.end())
+            if (std::find_if(allowed.begin(), allowed.end(), [&key = key](const char* a) { return key == a; }) == allowed.end())
                 fault(path, fmt::format("unknown key '{}'", key));
     }
 

@@ -40,7 +40,7 @@ struct WaypointsTest : ::testing::Test {
 
 TEST_F(WaypointsTest, TheResetPutsItOnTheFirstWaypointButKeepsCurrent) {
     make({{0, 0, 0}, {10, 0, 0}, {0, 0, 10}}, 4, 1, 2);
-    EXPECT_EQ(position(), Vec3(0, 0, 0));
+    EXPECT_EQ(position(), Vec3::zero());
     EXPECT_TRUE(damage.active_self());
     EXPECT_EQ(mover->current, 2);
     engine.frame(0.25);
@@ -50,7 +50,7 @@ TEST_F(WaypointsTest, TheResetPutsItOnTheFirstWaypointButKeepsCurrent) {
     mover_object.transform().set_position({5, 5, 5});
     damage.set_active(false);
     mover->Setatzero();
-    EXPECT_EQ(position(), Vec3(0, 0, 0));
+    EXPECT_EQ(position(), Vec3::zero());
     EXPECT_TRUE(damage.active_self());
     EXPECT_EQ(mover->current, 2);
 }
@@ -61,7 +61,7 @@ TEST_F(WaypointsTest, AWaypointIsLeftOnTheFrameAfterItWasReached) {
     engine.frame(0.25);
     EXPECT_EQ(mover->current, 1) << "it starts within reach of waypoint 0";
     for (int f = 0; f < 3; ++f) engine.frame(0.25);
-    EXPECT_EQ(position(), Vec3(10, 0, 0));
+    EXPECT_EQ(position(), (Vec3{10, 0, 0}));
     EXPECT_EQ(mover->current, 1);
     engine.frame(0.25);
     EXPECT_EQ(mover->current, 2);
@@ -85,7 +85,7 @@ TEST_F(WaypointsTest, ARouteOfOneWaypointReachesItAndStays) {
     for (int f = 0; f < 20; ++f) {
         engine.frame(0.25);
         EXPECT_EQ(mover->current, 0);
-        EXPECT_EQ(position(), Vec3(3, 4, 5));
+        EXPECT_EQ(position(), (Vec3{3, 4, 5}));
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(WaypointsTest, ARadiusOfZeroOrLessNeverCountsAWaypointAsReached) {
         make({{0, 0, 0}, {10, 0, 0}}, 6, radius);
         for (int f = 0; f < 20; ++f) engine.frame(0.25);
         EXPECT_EQ(mover->current, 0);
-        EXPECT_EQ(position(), Vec3(0, 0, 0)) << "stops on its first target point";
+        EXPECT_EQ(position(), Vec3::zero()) << "stops on its first target point";
         mover_object.set_active(false);
         engine.destroy(*mover);
         engine.frame(0.25);

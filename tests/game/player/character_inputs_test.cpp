@@ -26,8 +26,8 @@ TEST_F(CharacterInputsTest, PlayerInputMessagesFillTheInputs) {
     engine.send_message(character, "OnJump", Value(true));
     engine.send_message(character, "OnSprint", Value(1.0));
     engine.send_message(character, "OnAttack", Value(false));
-    EXPECT_EQ(inputs.move, Vec2(0.5f, -1));
-    EXPECT_EQ(inputs.look, Vec2(3, 4));
+    EXPECT_EQ(inputs.move, (Vec2{0.5f, -1}));
+    EXPECT_EQ(inputs.look, (Vec2{3, 4}));
     EXPECT_TRUE(inputs.jump);
     EXPECT_TRUE(inputs.sprint);
     EXPECT_TRUE(inputs.Attack) << "any attack message sets it";
@@ -39,7 +39,7 @@ TEST_F(CharacterInputsTest, PlayerInputMessagesFillTheInputs) {
 
     inputs.cursorInputForLook = false;
     engine.send_message(character, "OnLook", Value(Vec2{9, 9}));
-    EXPECT_EQ(inputs.look, Vec2(3, 4)) << "look from the pointer is off";
+    EXPECT_EQ(inputs.look, (Vec2{3, 4})) << "look from the pointer is off";
 }
 
 TEST_F(CharacterInputsTest, TheOnScreenRelayForwardsAndSetsActionsOnlyWhenClear) {
@@ -51,8 +51,8 @@ TEST_F(CharacterInputsTest, TheOnScreenRelayForwardsAndSetsActionsOnlyWhenClear)
     relay.VirtualSprintInput(true);
     relay.VirtualAttack();
     relay.VirtualThrow();
-    EXPECT_EQ(inputs.move, Vec2(1, 0));
-    EXPECT_EQ(inputs.look, Vec2(0, 2));
+    EXPECT_EQ(inputs.move, (Vec2{1, 0}));
+    EXPECT_EQ(inputs.look, (Vec2{0, 2}));
     EXPECT_TRUE(inputs.jump);
     EXPECT_TRUE(inputs.sprint);
     EXPECT_TRUE(inputs.Attack);

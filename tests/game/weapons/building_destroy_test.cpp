@@ -284,7 +284,7 @@ TEST_F(WreckTest, PiecesFlyFromAWorldPointWhereverTheWreckAppears) {
         EXPECT_GT(velocity_of(west, piece).y, 1.0f) << "lifted by the upwards modifier";
     }
     EXPECT_EQ(west.get_component<Destorypart>()->rigs.size(), 2u) << "inactive pieces are left out";
-    EXPECT_EQ(velocity_of(west, 2), Vec3(0, 0, 0));
+    EXPECT_EQ(velocity_of(west, 2), Vec3::zero());
 }
 
 TEST_F(WreckTest, TheTankWreckOfTheLevelScattersWhenItAppears) {
