@@ -1,5 +1,5 @@
-// Frame-step dispatch of the engine against a plain loop of virtual calls, and loading a large
-// scene file.
+// Frame-step dispatch of the engine against a plain loop of virtual calls, reading handles, and
+// loading a large scene file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -60,6 +60,22 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * component_count);
 }
 BENCHMARK(BM_PlainVirtualLoop);
+
+// Reading handles: scene references, queued events and pending sequences all go through get().
+void BM_RefGet(benchmark::State& state) {
+    platform::log::set_echo(false);
+    platform::Engine engine;
+    std::vector<platform::Ref<Spinner>> refs;
+    for (int i = 0; i < component_count; ++i) refs.emplace_back(&engine.create_object("o").add_component<Spinner>());
+    for (auto _ : state) {
+        float sum = 0;
+        for (const auto& ref : refs)
+            if (Spinner* s = ref.get()) sum += s->speed;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * component_count);
+}
+BENCHMARK(BM_RefGet);
 
 std::filesystem::path write_big_scene(int objects) {
     auto root = std::filesystem::temp_directory_path() / "axestorm-bench-scenes";
