@@ -202,27 +202,31 @@ void InGameUiHandler::OnCutSceneAtEnd() {
 
 void InGameUiHandler::CallLevelComplete() {
     const int L = GameData::LevelNo;
-    // A level pays and unlocks once per load of the level scene: targets destroyed after the count
-    // has run out restart the closing sequence and would otherwise pay again.
-    if (completed_) {
-        platform::log::info("Level {} is already complete; this completion is ignored", L);
-        return;
-    }
-    completed_ = true;
     if (GameObject* container = CutSceneContainer(L)) container->set_active(false);
-    auto& prefs = Prefs();
-    auto& random = engine().random();
-    int reward;
-    if (L == prefs.get_int("Levels")) {
-        prefs.set_int("Levels", prefs.get_int("Levels") + 1);
-        reward = random.range(700, 900);
+    // A level pays and unlocks once per load of the level scene: targets destroyed after the count
+    // has run out restart the closing cut scene, whose end comes back here. That repeat still
+    // closes the cut scene and shows the panel, but pays nothing.
+    if (completed_) {
+        platform::log::info("Level {} is already complete; this completion pays nothing", L);
     } else {
-        reward = random.range(100, 150);
+        completed_ = true;
+        PayAndUnlock(L);
     }
-    prefs.set_int("Total_coins", prefs.get_int("Total_coins") + reward);
-    platform::log::info("Level {} complete: {} coins", L, reward);
     request_interstitial();
     LevelCompletePanel->set_active(true);
+}
+
+void InGameUiHandler::PayAndUnlock(int level) {
+    auto& prefs = Prefs();
+    int reward;
+    if (level == prefs.get_int("Levels")) {
+        prefs.set_int("Levels", prefs.get_int("Levels") + 1);
+        reward = engine().random().range(700, 900);
+    } else {
+        reward = engine().random().range(100, 150);
+    }
+    prefs.set_int("Total_coins", prefs.get_int("Total_coins") + reward);
+    platform::log::info("Level {} complete: {} coins", level, reward);
 }
 
 void InGameUiHandler::MakeThingOff() { set_all_active(ObjectsToMakeFalse_Failed, false, true); }

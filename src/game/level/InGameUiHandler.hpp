@@ -83,6 +83,8 @@ private:
     platform::Sequence CutSceneEndCalled();
     // The level's cut-scene container, when the scene has cut-scene records and one for this level.
     platform::GameObject* CutSceneContainer(int level);
+    // The completion reward (larger on the highest unlocked level, which it unlocks the next of).
+    void PayAndUnlock(int level);
     void GoToScene(const char* scene);
     // Puts GameData's level and character back in range of this scene's tables when a tampered
     // store or caller left them outside.

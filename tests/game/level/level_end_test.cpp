@@ -97,27 +97,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelReward,
                                            RewardCase{"LevelsAbsent", std::nullopt, 1, std::nullopt, 100, 149}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LevelEndTest, ASecondCompletionInTheSameLoadPaysNothing) {
+TEST_F(LevelEndTest, ASecondCompletionInTheSameLoadClosesTheCutSceneAndShowsThePanelButPaysNothing) {
     prefs().set_int("Levels", 2);
     prefs().set_int("Total_coins", 0);
     stage.handler->have_cut_scene = true;
     StartEnDGamePlay& marker = closing_marker(2);
+    CutSceneObjects& record = stage.handler->MyCutScenes[2];
     stage.play(2);
-    stage.handler->MyCutScenes[2].CutScene->set_active(false);  // the opening cut scene has ended
+    record.CutScene->set_active(false);  // the opening cut scene has ended
     stage.handler->OnCutSceneAtEnd();
     marker.game_object().set_active(true);
     const int coins = prefs().get_int("Total_coins");
     ASSERT_GE(coins, 700);
     EXPECT_EQ(prefs().get_int("Levels"), 3);
+    stage.run_for(2.5);
+    ASSERT_FALSE(Stage::ad_break_showing()) << "the first interstitial has been shown";
 
+    // A target hit after the count has run out restarts the closing cut scene, whose end
+    // completes the level again. The panel is hidden here only to see it shown again.
     marker.game_object().set_active(false);
+    stage.complete_panel->set_active(false);
+    stage.counter->set_value(0);
+    stage.handler->UpdateDestoryCount(1);
+    stage.run_for(1.1);
+    ASSERT_TRUE(record.CutScene->active_self());
+    ASSERT_TRUE(record.LAstCutScene->active_self());
     marker.game_object().set_active(true);
-    stage.handler->CallLevelComplete();
+    EXPECT_FALSE(record.CutScene->active_self()) << "the closing cut scene's camera stays on";
+    EXPECT_TRUE(stage.complete_panel->active_self());
+    EXPECT_TRUE(Stage::ad_break_showing()) << "an interstitial is requested";
+
     stage.manager->GameWon();
     stage.run_for(2.5);
     EXPECT_EQ(prefs().get_int("Total_coins"), coins);
     EXPECT_EQ(prefs().get_int("Levels"), 3);
     EXPECT_EQ(log.count("complete:"), 1u);
+    EXPECT_EQ(log.count("already complete"), 2u);
 }
 
 // ---- the closing sequence ----------------------------------------------------------------------------
