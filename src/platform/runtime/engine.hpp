@@ -6,6 +6,7 @@
 // animation → after-frame steps → render → deferred destruction.
 //
 // Sections: objects and lookups · messages · destruction · frame loop · internals.
+// Spawning copies lives in engine_clone.cpp, the sequence scheduler in engine_sequences.cpp.
 #pragma once
 
 #include <filesystem>
@@ -168,6 +169,9 @@ private:
         double due;
     };
     enum ListKind { update_list = 0, late_update_list = 1, fixed_update_list = 2 };
+    // Slack when comparing accumulated time with a deadline, so a wait of exactly N frames' worth
+    // of seconds ends on the Nth frame despite rounding.
+    static constexpr double time_epsilon = 1e-9;
 
     // lifecycle
     void activate_tree(GameObject& object);
