@@ -10,6 +10,7 @@
 #include "game/player/PlayerHealth.hpp"
 #include "game/player/ThirdPersonController.hpp"
 #include "platform/animation/animator.hpp"
+#include "platform/math/helpers.hpp"
 #include "platform/runtime/checked.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
@@ -225,7 +226,7 @@ void InGameUiHandler::PayAndUnlock(int level) {
     } else {
         reward = engine().random().range(100, 150);
     }
-    prefs.set_int("Total_coins", prefs.get_int("Total_coins") + reward);
+    prefs.set_int("Total_coins", platform::saturating_add(prefs.get_int("Total_coins"), reward));
     platform::log::info("Level {} complete: {} coins", level, reward);
 }
 

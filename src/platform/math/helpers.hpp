@@ -2,6 +2,7 @@
 // (wrap rules, thresholds, the spring's polynomial), so change none of it lightly.
 #pragma once
 
+#include <concepts>
 #include <limits>
 
 #include "platform/math/quaternion.hpp"
@@ -70,5 +71,13 @@ Vec3 smooth_damp(Vec3 current, Vec3 target, Vec3& velocity, float smooth_time,
 
 // Heading of a stick or ground-plane direction (x, y): 0 is straight ahead, 90 is right.
 float stick_heading(Vec2 v);
+
+// a + b, held at the type's largest or smallest value instead of wrapping round.
+template <std::integral T>
+constexpr T saturating_add(T a, T b) {
+    T sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
 
 }  // namespace platform

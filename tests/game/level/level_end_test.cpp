@@ -1,5 +1,6 @@
 // The end of a level: the closing sequence after the last target, the closing cut scene, the
 // reward and unlock, the failure, the pause and the navigation buttons.
+#include <limits>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelReward,
                                            RewardCase{"Replayed", 4, 2, 4, 100, 149},
                                            RewardCase{"LevelsAbsent", std::nullopt, 1, std::nullopt, 100, 149}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelEndTest, TheBalanceHoldsAtTheLargestIntInsteadOfWrappingNegative) {
+    constexpr int most = std::numeric_limits<int>::max();
+    prefs().set_int("Levels", 1);
+    prefs().set_int("Total_coins", most - 100);
+    stage.play(1);
+    stage.handler->CallLevelComplete();
+    EXPECT_EQ(prefs().get_int("Total_coins"), most);
+    EXPECT_EQ(prefs().get_int("Levels"), 2);
+}
 
 TEST_F(LevelEndTest, ASecondCompletionInTheSameLoadClosesTheCutSceneAndShowsThePanelButPaysNothing) {
     prefs().set_int("Levels", 2);

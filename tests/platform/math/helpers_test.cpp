@@ -276,4 +276,21 @@ TEST(RotateTowards, StepsByAtMostTheLimit) {
     EXPECT_TRUE(math_test::same_rotation(rotate_towards(from, to, 89.99f), to, 0.02f));
 }
 
+TEST(SaturatingAdd, HoldsAtTheEndsInsteadOfWrapping) {
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    struct Case { int a, b, expected; };
+    const Case cases[] = {
+        {50, 777, 827},          {most - 100, 100, most}, {most - 100, 101, most}, {most, 899, most},
+        {most, most, most},      {least + 5, -5, least},  {least, -1, least},      {least, least, least},
+        {most, least, -1},       {least, most, -1},       {-20, 5, -15},           {0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("saturating_add({}, {})", c.a, c.b));
+        EXPECT_EQ(saturating_add(c.a, c.b), c.expected);
+    }
+    static_assert(saturating_add(most, 1) == most);
+    static_assert(saturating_add<unsigned char>(250, 10) == 255);
+}
+
 }  // namespace
