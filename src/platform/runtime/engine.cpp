@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/prefs/prefs_store.hpp"
+#include "platform/runtime/object_path.hpp"
 #include "platform/runtime/reflection.hpp"
 #include "platform/runtime/scene_manager.hpp"
 #include "platform/services/log.hpp"
@@ -108,46 +109,46 @@ std::unique_ptr<GameObject> Engine::detach(GameObject& object) {
 }
 
 namespace {
-GameObject* find_path(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path,
-                      bool include_inactive) {
-    std::string_view first = path.substr(0, path.find('/'));
-    std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
-    for (const auto& root : roots) {
-        if (root->name() != first) continue;
-        GameObject* at = root.get();
-        if (!rest.empty()) {
-            Transform* t = at->transform().find(rest);
-            at = t ? &t->game_object() : nullptr;
+std::string_view name_of(const std::unique_ptr<GameObject>& object) { return object->name(); }
+
+// The first object, depth first, that `segment` names among its siblings; inactive subtrees are
+// passed over unless asked for.
+GameObject* find_named(const std::vector<std::unique_ptr<GameObject>>& siblings, const PathSegment& segment,
+                       bool include_inactive) {
+    std::size_t seen = 0;
+    for (const auto& object : siblings) {
+        if (!include_inactive && !object->active_in_hierarchy()) {
+            if (object->name() == segment.name) ++seen;
+            continue;
         }
-        if (at && (include_inactive || at->active_in_hierarchy())) return at;
+        if (object->name() == segment.name && seen++ == segment.index) return object.get();
+        if (GameObject* found = find_named(object->children(), segment, include_inactive)) return found;
     }
     return nullptr;
 }
 
-GameObject* find_named(GameObject& object, std::string_view name, bool include_inactive) {
-    if (!include_inactive && !object.active_in_hierarchy()) return nullptr;
-    if (object.name() == name) return &object;
-    for (const auto& child : object.children())
-        if (GameObject* found = find_named(*child, name, include_inactive)) return found;
-    return nullptr;
+// A single name searches the whole scene; a path walks down from a root.
+GameObject* find_object(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view name_or_path,
+                        bool include_inactive) {
+    auto segments = parse_object_path(name_or_path);
+    if (!segments || segments->empty()) return nullptr;
+    if (segments->size() == 1 && name_or_path.find('/') == std::string_view::npos)
+        return find_named(roots, segments->front(), include_inactive);
+    const std::vector<std::unique_ptr<GameObject>>* siblings = &roots;
+    GameObject* at = nullptr;
+    for (const PathSegment& segment : *segments) {
+        std::size_t i = find_segment(*siblings, segment, name_of);
+        if (i == siblings->size()) return nullptr;
+        at = (*siblings)[i].get();
+        siblings = &at->children();
+    }
+    return include_inactive || at->active_in_hierarchy() ? at : nullptr;
 }
 }  // namespace
 
-GameObject* Engine::find(std::string_view name_or_path) const {
-    if (name_or_path.find('/') != std::string_view::npos)
-        return find_path(roots_, name_or_path.front() == '/' ? name_or_path.substr(1) : name_or_path, false);
-    for (const auto& root : roots_)
-        if (GameObject* found = find_named(*root, name_or_path, false)) return found;
-    return nullptr;
-}
+GameObject* Engine::find(std::string_view name_or_path) const { return find_object(roots_, name_or_path, false); }
 
-GameObject* Engine::find_any(std::string_view name_or_path) const {
-    if (name_or_path.find('/') != std::string_view::npos)
-        return find_path(roots_, name_or_path.front() == '/' ? name_or_path.substr(1) : name_or_path, true);
-    for (const auto& root : roots_)
-        if (GameObject* found = find_named(*root, name_or_path, true)) return found;
-    return nullptr;
-}
+GameObject* Engine::find_any(std::string_view name_or_path) const { return find_object(roots_, name_or_path, true); }
 
 void Engine::for_each_object(const std::function<void(GameObject&)>& visit) const {
     std::function<void(GameObject&)> walk = [&](GameObject& o) {

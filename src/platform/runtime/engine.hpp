@@ -72,7 +72,9 @@ public:
     GameObject& create_object(std::string name, GameObject* parent = nullptr);
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
 
-    // First active object with this name, or a path of names from a root ("Canvas/Panel").
+    // First active object with this name (depth first), or a path of names from a root
+    // ("Canvas/Panel"). Any name may pick a sibling: "Slot[1]" is the second of that name. A
+    // malformed or out-of-range index finds nothing.
     GameObject* find(std::string_view name_or_path) const;
     // Like find, but inactive objects count too.
     GameObject* find_any(std::string_view name_or_path) const;

@@ -1,10 +1,9 @@
 #include "platform/runtime/scene_builder.hpp"
 
-#include <sstream>
-
 #include <fmt/format.h>
 
 #include "platform/runtime/engine.hpp"
+#include "platform/runtime/object_path.hpp"
 #include "platform/runtime/reflection.hpp"
 
 namespace platform {
@@ -52,49 +51,33 @@ struct SceneBuilder {
         return object;
     }
 
-    // "Name" or "Name[2]" (the third sibling of that name).
-    static std::pair<std::string, int> segment(const std::string& text) {
-        auto open = text.rfind('[');
-        if (open == std::string::npos || text.back() != ']') return {text, 0};
-        try {
-            return {text.substr(0, open), std::stoi(text.substr(open + 1, text.size() - open - 2))};
-        } catch (...) {
-            return {text, 0};
-        }
-    }
-
-    static GameObject* nth_named(const std::vector<GameObject*>& candidates, const std::string& text) {
-        auto [name, index] = segment(text);
-        for (GameObject* c : candidates)
-            if (c->name() == name && index-- == 0) return c;
-        return nullptr;
-    }
-
+    // The object a reference names: from the scene's roots, or from the root of the template the
+    // field was written in. Throws FieldError for a malformed path or one that leads nowhere.
     GameObject* resolve(const std::string& path, GameObject* base) {
-        std::vector<std::string> parts;
-        std::stringstream in(path);
-        for (std::string part; std::getline(in, part, '/');)
-            if (!part.empty() && part != ".") parts.push_back(part);
+        auto segments = parse_object_path(path);
+        if (!segments) throw FieldError(bad_path_message(path));
+        auto name_of = [](const auto& object) -> const std::string& { return object_of(object).name(); };
         GameObject* at = base;
         std::size_t i = 0;
         if (!at) {
-            if (parts.empty()) return nullptr;
-            at = nth_named(scene_roots, parts[0]);
+            std::size_t found = segments->empty() ? scene_roots.size() : find_segment(scene_roots, segments->front(), name_of);
+            at = found < scene_roots.size() ? scene_roots[found] : nullptr;
             i = 1;
         }
-        for (; at && i < parts.size(); ++i) {
-            std::vector<GameObject*> children;
-            for (const auto& c : at->children()) children.push_back(c.get());
-            at = nth_named(children, parts[i]);
+        for (; at && i < segments->size(); ++i) {
+            const auto& children = at->children();
+            std::size_t found = find_segment(children, (*segments)[i], name_of);
+            at = found < children.size() ? children[found].get() : nullptr;
         }
+        if (!at) throw FieldError(fmt::format("no object at path '{}'", path));
         return at;
     }
+    static GameObject& object_of(GameObject* object) { return *object; }
+    static GameObject& object_of(const std::unique_ptr<GameObject>& object) { return *object; }
 
     Value resolved(const Value& v, GameObject* base, const FieldDesc& fd) {
         if (auto* p = v.get_if<ObjectPath>()) {
-            GameObject* target = resolve(p->path, base);
-            if (!target) throw FieldError(fmt::format("no object at path '{}'", p->path));
-            return Link{target};
+            return Link{resolve(p->path, base)};
         }
         if (auto* array = v.get_if<Value::Array>()) {
             Value::Array out;

@@ -1,12 +1,12 @@
 // Reading scene and template files (JSON). Every fault is collected with file, object path and
 // field, so one run of the loader reports all of them.
 #include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/json_file.hpp"
+#include "platform/runtime/object_path.hpp"
 #include "platform/runtime/reflection.hpp"
 #include "platform/runtime/scene_desc.hpp"
 
@@ -147,15 +147,14 @@ struct Reader {
         for (auto& child : d.children) shift_scopes(child, by);
     }
 
-    static ObjectDesc* descend(ObjectDesc& root, const std::string& relative) {
+    // The object of a template an override names; null when there is none. `relative` has been
+    // checked by parse_object_path.
+    static ObjectDesc* descend(ObjectDesc& root, const std::vector<PathSegment>& relative) {
         ObjectDesc* at = &root;
-        std::stringstream parts(relative);
-        std::string name;
-        while (std::getline(parts, name, '/')) {
-            if (name.empty() || name == ".") continue;
-            auto it = std::find_if(at->children.begin(), at->children.end(), [&](auto& c) { return c.name == name; });
-            if (it == at->children.end()) return nullptr;
-            at = &*it;
+        for (const PathSegment& segment : relative) {
+            std::size_t i = find_segment(at->children, segment, [](const ObjectDesc& c) -> const std::string& { return c.name; });
+            if (i == at->children.size()) return nullptr;
+            at = &at->children[i];
         }
         return at;
     }
@@ -221,7 +220,12 @@ struct Reader {
         }
         check_keys(oj, {"path", "name", "tag", "layer", "active", "position", "rotation", "scale", "components"}, path);
         std::string relative = oj["path"].get<std::string>();
-        ObjectDesc* target = descend(root, relative);
+        auto segments = parse_object_path(relative);
+        if (!segments) {
+            fault(path, "override: " + bad_path_message(relative));
+            return;
+        }
+        ObjectDesc* target = descend(root, *segments);
         std::string target_path = relative.empty() ? path : path + "/" + relative;
         if (!target) {
             fault(path, fmt::format("override: the template has no object '{}'", relative));

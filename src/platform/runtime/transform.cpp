@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/game_object.hpp"
+#include "platform/runtime/object_path.hpp"
 
 namespace platform {
 
@@ -117,18 +118,14 @@ Transform& Transform::child(int index) const {
 }
 
 Transform* Transform::find(std::string_view path) const {
+    auto segments = parse_object_path(path);
+    if (!segments) return nullptr;
     const GameObject* at = &owner_;
-    while (!path.empty()) {
-        std::string_view name = path.substr(0, path.find('/'));
-        path = name.size() < path.size() ? path.substr(name.size() + 1) : std::string_view{};
-        const GameObject* next = nullptr;
-        for (const auto& child : at->children_)
-            if (child->name() == name) {
-                next = child.get();
-                break;
-            }
-        if (!next) return nullptr;
-        at = next;
+    for (const PathSegment& segment : *segments) {
+        const auto& children = at->children_;
+        std::size_t i = find_segment(children, segment, [](const auto& child) -> const std::string& { return child->name(); });
+        if (i == children.size()) return nullptr;
+        at = children[i].get();
     }
     return const_cast<Transform*>(&at->transform_);
 }

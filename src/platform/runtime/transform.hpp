@@ -59,7 +59,7 @@ public:
     Transform* parent() const;
     int child_count() const;
     Transform& child(int index) const;  // throws std::out_of_range
-    // Finds a descendant by a path of names ("Arm/Hand"); null when absent.
+    // Finds a descendant by a path of names ("Arm/Hand", "Arm/Finger[2]"); null when absent.
     Transform* find(std::string_view path) const;
     void set_parent(Transform* parent, bool keep_world_position = true);
     bool is_child_of(const Transform& ancestor) const;

@@ -124,6 +124,52 @@ TEST_F(SceneFiles, UnresolvedReferenceFailsTheLoadWithoutRunningAnyHook) {
     EXPECT_TRUE(engine.roots().empty());
 }
 
+TEST_F(SceneFiles, ReferencesAndOverridesPickSiblingsByIndex) {
+    data.write("templates/rack.json", R"({"name": "Rack", "children": [
+        {"name": "Slot"}, {"name": "Slot"}, {"name": "Slot", "children": [{"name": "Pin"}, {"name": "Pin"}]}]})");
+    data.write("scenes/Menu.json", R"({"objects": [
+      {"name": "A", "components": [{"type": "Linker", "target": {"ref": "B[1]/Slot[2]/Pin[1]"},
+                                    "targets": [{"ref": "B"}, {"ref": "B[0]/Slot[1]"}]}]},
+      {"template": "templates/rack.json", "name": "B"},
+      {"template": "templates/rack.json", "name": "B", "overrides": [{"path": "Slot[2]/Pin[1]", "tag": "Picked"}]}]})");
+    ASSERT_TRUE(engine.scenes().load_now("Menu"));
+    GameObject* pin = engine.find("B[1]/Slot[2]/Pin[1]");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->tag(), "Picked");
+    EXPECT_EQ(engine.find("B[0]/Slot[2]/Pin[1]")->tag(), "Untagged");
+    Component* l = test::linker_of(*engine.find("A"));
+    EXPECT_EQ(field_of(l, "target"), Value(Link{pin}));
+    auto targets = *field_of(l, "targets").get_if<Value::Array>();
+    EXPECT_EQ(targets[0], Value(Link{engine.roots()[1].get()}));
+    EXPECT_EQ(targets[1], Value(Link{engine.roots()[1]->children()[1].get()}));
+}
+
+TEST_F(SceneFiles, BadOrOutOfRangeIndicesAreFaultsOfTheField) {
+    data.write("templates/rack.json", R"({"name": "Rack", "children": [{"name": "Slot"}]})");
+    data.write("scenes/Menu.json", R"({"objects": [
+      {"name": "A", "components": [{"type": "Linker", "target": {"ref": "B[-2147483648]"},
+                                    "recorder": {"ref": "B/Slot[1]"}, "targets": [{"ref": "B/Slot[x]"}]}]},
+      {"template": "templates/rack.json", "name": "B", "overrides": [{"path": "Slot[4294967296]", "active": false}]}]})");
+    auto before = log::last_sequence();
+    EXPECT_FALSE(engine.scenes().load_now("Menu"));
+    std::string all;
+    for (const auto& e : log::since(before)) all += e.text + "\n";
+    EXPECT_THAT(all, HasSubstr("override: 'Slot[4294967296]' is not a valid object path"));
+    // Reading stops at the faulty override; references are checked once the file reads cleanly.
+    data.write("scenes/Menu.json", R"({"objects": [
+      {"name": "A", "components": [{"type": "Linker", "target": {"ref": "B[-2147483648]"},
+                                    "recorder": {"ref": "B/Slot[1]"}, "targets": [{"ref": "B/Slot[x]"}]}]},
+      {"template": "templates/rack.json", "name": "B"}]})");
+    before = log::last_sequence();
+    EXPECT_FALSE(engine.scenes().load_now("Menu"));
+    all.clear();
+    for (const auto& e : log::since(before)) all += e.text + "\n";
+    EXPECT_THAT(all, HasSubstr("Menu.json: A: Linker.target: 'B[-2147483648]' is not a valid object path"));
+    EXPECT_THAT(all, HasSubstr("Menu.json: A: Linker.recorder: no object at path 'B/Slot[1]'"));
+    EXPECT_THAT(all, HasSubstr("Menu.json: A: Linker.targets: 'B/Slot[x]' is not a valid object path"));
+    EXPECT_TRUE(engine.roots().empty());
+}
+
 TEST_F(SceneFiles, BrokenJsonIsReportedWithItsLine) {
     data.write("scenes/Menu.json", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}");
     auto before = log::last_sequence();
