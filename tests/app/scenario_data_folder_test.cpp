@@ -56,4 +56,16 @@ TEST_F(ScenarioDataFolderTest, AScenarioWithoutDataDirKeepsThePlayersStoreAndLea
     EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp")) << "the scenario's own data folder was left behind";
 }
 
+// The store is opened while the engine is made, before the first step: its warnings still reach
+// `log` conditions.
+TEST_F(ScenarioDataFolderTest, TheStoresStartUpWarningsReachLogConditions) {
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "prefs.db") << "this is not a database, just some words in a file";
+    std::ofstream(dir / "warned.json") << R"({"setup": {"scene": "Boot"}, "steps": [
+        {"expect": {"log": "prefs.db.corrupt"}}]})";
+    auto [code, output] = run("--scenario " + (dir / "warned.json").string() + " --data-dir " + (dir / "data").string());
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_THAT(output, HasSubstr("1 steps, 0 failed"));
+}
+
 }  // namespace
