@@ -1,5 +1,6 @@
 // Reading scene and template files (JSON). Every fault is collected with file, object path and
 // field, so one run of the loader reports all of them.
+#include <algorithm>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -25,6 +26,54 @@ std::string join_faults(const std::vector<std::string>& faults) {
 SceneError::SceneError(std::vector<std::string> faults) : std::runtime_error(join_faults(faults)), faults_(std::move(faults)) {}
 
 namespace {
+
+// Templates are read depth first, each instance loading its template before the file around it
+// is done. The files being read on this thread, outermost first, let a template that includes
+// itself (directly or through others) be reported instead of recursing until the stack runs out.
+constexpr std::size_t max_template_depth = 32;
+
+struct TemplateChain {
+    struct Entry {
+        std::filesystem::path key;  // absolute and normalised, so spellings of one file compare equal
+        std::string shown;          // as under the data folder, for the report
+    };
+    static std::vector<Entry>& entries() {
+        thread_local std::vector<Entry> chain;
+        return chain;
+    }
+    static std::filesystem::path key_of(const std::filesystem::path& file) {
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+        return (ec ? file : absolute).lexically_normal();
+    }
+    static std::string shown_of(const std::filesystem::path& file) {
+        std::filesystem::path relative = key_of(file).lexically_relative(key_of(Assets::root()));
+        bool inside = !relative.empty() && *relative.begin() != "..";
+        return (inside ? relative : file).generic_string();
+    }
+    // "a.json → b.json → a.json" from the first sight of `next` on, or the whole chain then `next`.
+    static std::string describe(const std::filesystem::path& next) {
+        const auto& chain = entries();
+        const auto key = key_of(next);
+        auto from = std::find_if(chain.begin(), chain.end(), [&](const Entry& e) { return e.key == key; });
+        if (from == chain.end()) from = chain.begin();
+        std::string out;
+        for (auto it = from; it != chain.end(); ++it) out += it->shown + " → ";
+        return out + shown_of(next);
+    }
+    static bool contains(const std::filesystem::path& file) {
+        const auto key = key_of(file);
+        return std::any_of(entries().begin(), entries().end(), [&](const Entry& e) { return e.key == key; });
+    }
+
+    // Marks a template file as being read for as long as the guard lives.
+    struct Reading {
+        explicit Reading(const std::filesystem::path& file) { entries().push_back({key_of(file), shown_of(file)}); }
+        ~Reading() { entries().pop_back(); }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+    };
+};
 
 struct Reader {
     std::string file;
@@ -181,8 +230,19 @@ struct Reader {
                 fault(path, "'template' must be a path under data/");
                 return d;
             }
+            const std::string template_path = j["template"].get<std::string>();
+            const std::filesystem::path template_file = Assets::resolve(template_path);
+            if (TemplateChain::contains(template_file)) {
+                fault(path, "template includes itself: " + TemplateChain::describe(template_file));
+                return d;
+            }
+            if (TemplateChain::entries().size() >= max_template_depth) {
+                fault(path, fmt::format("templates nested more than {} deep: {}", max_template_depth,
+                                        TemplateChain::describe(template_file)));
+                return d;
+            }
             try {
-                d = Assets::load<Template>(j["template"].get<std::string>())->root;
+                d = Assets::load<Template>(template_path)->root;
             } catch (const std::exception& e) {
                 fault(path, fmt::format("template: {}", e.what()));
                 return d;
@@ -266,6 +326,7 @@ SceneDesc read_scene_file(const std::filesystem::path& file, const std::string& 
 }
 
 std::shared_ptr<Template> read_template_file(const std::filesystem::path& file) {
+    TemplateChain::Reading reading(file);
     json j = parse_json_file(file);
     Reader reader{file.string(), {}};
     auto result = std::make_shared<Template>();

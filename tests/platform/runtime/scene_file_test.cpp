@@ -216,6 +216,65 @@ TEST_F(SceneFiles, TemplateInstancesTakeOverridesAndKeepTheirInnerReferences) {
     EXPECT_EQ(targets[1], Value(Link{lid_a}));
 }
 
+std::string faults_of_loading(Engine& engine, const std::string& scene) {
+    auto before = log::last_sequence();
+    EXPECT_FALSE(engine.scenes().load_now(scene));
+    std::string all;
+    for (const auto& e : log::since(before)) all += e.text + "\n";
+    return all;
+}
+
+TEST_F(SceneFiles, ATemplateThatIncludesItselfIsReportedWithTheChainAndNothingIsBuilt) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string where;
+        std::string chain;
+    };
+    const Case cases[] = {
+        {{{"templates/a.json", R"({"name": "A", "children": [{"template": "templates/b.json", "name": "ToB"}]})"},
+          {"templates/b.json", R"({"name": "B", "components": [{"type": "Quiet"}],
+                                  "children": [{"template": "templates/./a.json", "name": "Back"}]})"}},
+         "templates/b.json: B/Back: ",
+         "template includes itself: templates/a.json → templates/b.json → templates/a.json"},
+        {{{"templates/a.json", R"({"name": "A", "children": [{"name": "Arm", "children": [
+              {"template": "templates/a.json", "name": "Again"}]}]})"}},
+         "templates/a.json: A/Arm/Again: ",
+         "template includes itself: templates/a.json → templates/a.json"},
+    };
+    for (const Case& c : cases) {
+        Assets::clear_cache();
+        for (const auto& [file, text] : c.files) data.write(file, text);
+        data.write("scenes/Level.json", R"({"objects": [{"name": "Keep", "components": [{"type": "Quiet"}]},
+            {"template": "templates/a.json", "name": "Top"}]})");
+        std::string faults = faults_of_loading(engine, "Level");
+        EXPECT_THAT(faults, HasSubstr(c.where + c.chain)) << c.chain;
+        EXPECT_THAT(faults, HasSubstr("Level.json: Top: template: ")) << c.chain;
+        EXPECT_TRUE(engine.roots().empty());
+        EXPECT_TRUE(test::take_journal().empty());
+        // Spawning from code meets the same check.
+        EXPECT_THROW(Assets::load<Template>("templates/a.json"), SceneError);
+    }
+}
+
+TEST_F(SceneFiles, TemplatesSharedWithoutACycleLoadAndNestingTooDeepIsAFault) {
+    data.write("templates/leaf.json", R"({"name": "Leaf"})");
+    data.write("templates/pair.json", R"({"name": "Pair", "children": [
+        {"template": "templates/leaf.json"}, {"template": "templates/leaf.json"}]})");
+    data.write("scenes/Menu.json", R"({"objects": [{"template": "templates/pair.json"}, {"template": "templates/pair.json"}]})");
+    ASSERT_TRUE(engine.scenes().load_now("Menu"));
+    EXPECT_NE(engine.find("Pair[1]/Leaf[1]"), nullptr);
+
+    // t0 → t1 → … → t39: no cycle, but deeper than any real content goes.
+    for (int i = 0; i < 40; ++i)
+        data.write("templates/t" + std::to_string(i) + ".json",
+                   R"({"name": "T", "children": [{"template": "templates/t)" + std::to_string(i + 1) + R"(.json"}]})");
+    data.write("templates/t40.json", R"({"name": "End"})");
+    data.write("scenes/Level.json", R"({"objects": [{"template": "templates/t0.json"}]})");
+    EXPECT_THAT(faults_of_loading(engine, "Level"),
+                HasSubstr("templates nested more than 32 deep: templates/t0.json → templates/t1.json → "));
+    EXPECT_EQ(engine.scenes().current_scene(), "Menu");
+}
+
 TEST_F(SceneFiles, SpawnedTemplateIsNamedCloneAndItsReferencesPointIntoTheCopy) {
     data.write("templates/crate.json", R"({"name": "Crate", "components": [{"type": "Linker",
         "target": {"ref": "Lid"}, "recorder": {"ref": "Lid"}}], "children": [{"name": "Lid", "components": [{"type": "Recorder"}]}]})");
