@@ -318,7 +318,7 @@ bool Runner::holds(const json& condition, std::string& why) {
         if (c.has("time")) comparisons = Spec(condition["time"], "time").raw();
         else if (c.has("real_time")) comparisons = Spec(condition["real_time"], "real_time").raw();
         else if (c.has("time_scale") && !c.has("equals") && !c.has("at_least") && !c.has("at_most") && !c.has("between"))
-            comparisons["equals"] = condition["time_scale"];
+            comparisons["equals"] = c.number("time_scale", 0, HUGE_VAL);
         std::string wanted;
         if (compare(*reading, comparisons, wanted)) return true;
         why = fmt::format("{} should be {}, is {}", reading->what, wanted, describe(reading->value));

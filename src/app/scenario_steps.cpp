@@ -24,6 +24,7 @@ namespace {
 constexpr long long max_pointer_id = 63;
 constexpr long long max_gamepad_id = 15;
 constexpr double max_time_scale = 100;
+constexpr std::size_t max_failures = 1000;
 
 }  // namespace
 
@@ -156,7 +157,16 @@ void Runner::capture(const Spec& step) {
 }
 
 void Runner::fail(const std::string& where, const std::string& message) {
-    std::string line = fmt::format("{}: {}: {}", file.string(), where, message);
+    // An expectation failing in every round of a long repeat must not fill memory.
+    if (result.failures.size() >= max_failures) {
+        result.aborted = true;
+        return;
+    }
+    std::string line = result.failures.size() + 1 == max_failures
+                           ? fmt::format("{}: {}: {} (and the scenario stops: {} failures)", file.string(), where,
+                                         message, max_failures)
+                           : fmt::format("{}: {}: {}", file.string(), where, message);
+    if (result.failures.size() + 1 == max_failures) result.aborted = true;
     result.failures.push_back(line);
     out << "FAILED " << line << "\n";
 }

@@ -87,6 +87,7 @@ TEST_F(ScenarioRunnerTest, MalformedStepsFailNamingTheStepAndKey) {
         {R"({"press": 7})", R"("press" needs a text)"},
         {R"({"mouse_move": [1e300, 0]})", R"("mouse_move" x must lie between)"},
         {R"({"expect": {"active": 3}})", R"("active" needs a text)"},
+        {R"({"expect": {"time_scale": "fast"}})", R"("time_scale" needs a number)"},
         {R"({"expect": {"pref": "Total_coins", "equals": 1, "tolerance": -1}})", R"("tolerance" must lie between 0)"},
         {R"({"expect": {"time": {"between": [5, 1]}}})", R"("between" needs low <= high)"},
         {R"({"expect": {"all": {"scene": "Boot"}}})", R"("all": needs an array of conditions)"},
@@ -104,6 +105,16 @@ TEST_F(ScenarioRunnerTest, MalformedStepsFailNamingTheStepAndKey) {
         EXPECT_THAT(r.result.failures[0], HasSubstr("step 2 at frame")) << c.step;
         EXPECT_THAT(r.result.failures[0], HasSubstr(c.message)) << c.step;
     }
+}
+
+TEST_F(ScenarioRunnerTest, AnExpectationFailingEveryRoundStopsTheScenarioAtAThousandLines) {
+    ScenarioRun r = run(R"({"setup": {"scene": "Boot"}, "steps": [
+        {"repeat": 5000, "steps": [{"expect": {"scene": "Nowhere"}}]}, {"wait_frames": 1}]})");
+    ASSERT_EQ(r.result.failures.size(), 1000u);
+    EXPECT_TRUE(r.result.aborted);
+    EXPECT_THAT(r.result.failures.back(), HasSubstr("round 1000, step 1"));
+    EXPECT_THAT(r.result.failures.back(), HasSubstr("(and the scenario stops: 1000 failures)"));
+    EXPECT_EQ(r.result.steps_run, 1);
 }
 
 TEST_F(ScenarioRunnerTest, MalformedSetupIsRefusedNamingTheKey) {
