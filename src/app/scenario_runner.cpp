@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -47,15 +48,16 @@ private:
     std::filesystem::path path_;
 };
 
-// Feeds the log to the watch from the first line the process wrote until the run ends.
+// Feeds the log to the watch from the first line the process wrote until the run ends. The
+// listener shares the watch: a loading thread may still be inside it as the run ends.
 class LogListener {
 public:
-    explicit LogListener(scenario::LogWatch& watch) {
-        id_ = platform::log::add_listener([&watch](const platform::log::Entry& e) { watch.see(e.text); });
+    explicit LogListener(std::shared_ptr<scenario::LogWatch> watch) {
+        id_ = platform::log::add_listener([watch](const platform::log::Entry& e) { watch->see(e.text); });
         // Lines up to here came before the listener; later ones reach it and not this loop.
         std::uint64_t before = platform::log::last_sequence();
         for (const auto& entry : platform::log::recent())
-            if (entry.sequence <= before) watch.see(entry.text);
+            if (entry.sequence <= before) watch->see(entry.text);
     }
     ~LogListener() { platform::log::remove_listener(id_); }
     LogListener(const LogListener&) = delete;
@@ -144,7 +146,7 @@ ScenarioResult run_scenario(const std::filesystem::path& file, const Options& gi
         options.data_dir = own_data->path();
     }
 
-    scenario::LogWatch watch(scenario::log_texts(scenario));
+    auto watch = std::make_shared<scenario::LogWatch>(scenario::log_texts(scenario));
     LogListener listener(watch);
     std::unique_ptr<platform::Engine> engine;
     try {
@@ -152,7 +154,7 @@ ScenarioResult run_scenario(const std::filesystem::path& file, const Options& gi
     } catch (const std::exception& e) {
         return refuse(std::string("the game cannot start: ") + e.what());
     }
-    scenario::Runner runner{*engine, file, out, watch};
+    scenario::Runner runner{*engine, file, out, *watch};
     runner.frame_time = frame_time;
 
     try {
