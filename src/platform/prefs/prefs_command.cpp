@@ -15,6 +15,7 @@ namespace {
 constexpr const char* usage_text =
     "usage: axestorm prefs <command>\n"
     "  dump                   list every key: <key> <int|float|string> <value>\n"
+    "                         C escapes (\\\\ \\n \\xHH) mark odd bytes; a space in a key is \\x20\n"
     "  get KEY                print the value of KEY\n"
     "  set KEY TYPE VALUE     store VALUE under KEY; TYPE is int, float or string\n"
     "  reset                  delete every key\n";
@@ -38,6 +39,64 @@ std::string format_value(const PrefEntry& e) {
     if (auto i = std::get_if<int>(&e.value)) return fmt::format("{}", *i);
     if (auto f = std::get_if<float>(&e.value)) return fmt::format("{}", *f);
     return std::get<std::string>(e.value);
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `s` that is not a C1 control, else 0.
+std::size_t printable_utf8_length(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
+    if (length == 0 || s.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+    const unsigned second = byte(1);
+    if (lead == 0xc2 && second < 0xa0) return 0;                       // C1 controls
+    if ((lead == 0xe0 && second < 0xa0) || (lead == 0xf0 && second < 0x90)) return 0;  // overlong
+    if ((lead == 0xed && second >= 0xa0) || (lead == 0xf4 && second >= 0x90)) return 0;  // surrogates, > U+10FFFF
+    return length;
+}
+
+// One dump field with C-style escapes: a backslash, every control character and every byte that
+// is not printable UTF-8 is escaped, and with `escape_space` so is a space (the key is the field
+// before the first space). Anything readable stays as it is.
+std::string escaped(std::string_view text, bool escape_space) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            if (const std::size_t n = printable_utf8_length(text.substr(i))) {
+                out.append(text.substr(i, n));
+                i += n;
+                continue;
+            }
+        }
+        ++i;
+        switch (c) {
+            case '\\': out += "\\\\"; continue;
+            case '\n': out += "\\n"; continue;
+            case '\r': out += "\\r"; continue;
+            case '\t': out += "\\t"; continue;
+        }
+        if (c < 0x20 || c >= 0x7f || (c == ' ' && escape_space))
+            out += fmt::format("\\x{:02x}", c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
+// Why `key` may not be set from the command line, or "" when it may.
+std::string key_problem(std::string_view key) {
+    if (key.empty()) return "KEY must not be empty";
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(key[i]);
+        const bool c1 = c == 0xc2 && i + 1 < key.size() && static_cast<unsigned char>(key[i + 1]) < 0xa0 &&
+                        static_cast<unsigned char>(key[i + 1]) >= 0x80;
+        if (c < 0x20 || c == 0x7f || c1)
+            return fmt::format("KEY '{}' holds a control character at byte {}", escaped(key, false), i);
+    }
+    return {};
 }
 
 std::optional<PrefEntry> find_entry(const PrefsStore& store, std::string_view key) {
@@ -67,6 +126,7 @@ int set_command(const std::vector<std::string>& args, PrefsStore& store, std::os
     const std::string& key = args[1];
     const std::string& type = args[2];
     const std::string& text = args[3];
+    if (std::string problem = key_problem(key); !problem.empty()) return usage(err, problem);
     const std::size_t failures_before = store.failed_writes();
 
     auto bad_value = [&](const std::string& reason) {
@@ -102,7 +162,8 @@ int run_prefs_command(const std::vector<std::string>& args, PrefsStore& store, s
     if (command == "dump") {
         if (args.size() != 1) return usage(err, "dump takes no arguments");
         for (const PrefEntry& e : store.entries())
-            out << e.key << ' ' << type_name(e.type) << ' ' << format_value(e) << '\n';
+            out << escaped(e.key, true) << ' ' << type_name(e.type) << ' ' << escaped(format_value(e), false)
+                << '\n';
         return 0;
     }
     if (command == "get") {

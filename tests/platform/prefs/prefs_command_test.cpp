@@ -44,6 +44,34 @@ TEST_F(PrefsCommandTest, DumpListsSortedKeysWithTypes) {
     EXPECT_EQ(out.str(), "");
 }
 
+// One line per key, whatever bytes a stored key or value holds; ordinary ones print as they are.
+TEST_F(PrefsCommandTest, DumpEscapesWhatCouldForgeOrHideALine) {
+    struct Case {
+        std::string key;
+        std::string value;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"forged\nlives int 99", "x", "forged\\nlives\\x20int\\x2099 string x\n"},
+        {"back\\slash", "C:\\dir\\", "back\\\\slash string C:\\\\dir\\\\\n"},
+        {"tab\tkey", "one\r\ntwo", "tab\\tkey string one\\r\\ntwo\n"},
+        {"player name", "red shield", "player\\x20name string red shield\n"},
+        {"bell\x07", "\x1b[31mred", "bell\\x07 string \\x1b[31mred\n"},
+        {std::string("nul\0", 4), std::string("a\0b", 3), "nul\\x00 string a\\x00b\n"},
+        {"bad\xff", "c1\xc2\x85 del\x7f", "bad\\xff string c1\\xc2\\x85 del\\x7f\n"},
+        {"\xe2\x82", "cut", "\\xe2\\x82 string cut\n"},  // a UTF-8 sequence cut short
+        {"ζ.名前", "fjørd ⚔", "ζ.名前 string fjørd ⚔\n"},
+        {"", "empty key", " string empty key\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        store.delete_all();
+        store.set_string(c.key, c.value);
+        EXPECT_EQ(run({"dump"}), 0);
+        EXPECT_EQ(out.str(), c.line);
+    }
+}
+
 TEST_F(PrefsCommandTest, GetPrintsValueOrFails) {
     store.set_int("lives", 3);
     store.set_float("zoom", 1.25f);
@@ -103,6 +131,20 @@ TEST_F(PrefsCommandTest, SetRejectsBadInput) {
         EXPECT_EQ(out.str(), "");
         EXPECT_FALSE(store.has_key("k"));
     }
+}
+
+TEST_F(PrefsCommandTest, SetRefusesEmptyKeysAndControlCharacters) {
+    const std::string keys[] = {"", "a\nb", "tab\t", "cr\r", "esc\x1b[2J", "del\x7f", "c1\xc2\x85",
+                                std::string("nul\0", 4)};
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(testing::PrintToString(key));
+        EXPECT_EQ(run({"set", key, "int", "1"}), 2);
+        EXPECT_NE(err.str().find("KEY"), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().find('\n'), err.str().find("\nusage")) << "the key is echoed escaped";
+    }
+    EXPECT_TRUE(store.entries().empty());
+    EXPECT_EQ(run({"set", "player name", "string", "ζ ok"}), 0);  // spaces and UTF-8 are fine
+    EXPECT_EQ(store.get_string("player name"), "ζ ok");
 }
 
 TEST_F(PrefsCommandTest, ResetDeletesEverything) {
