@@ -453,6 +453,9 @@ void Engine::application_pause(bool paused) {
 // ---- guard ----------------------------------------------------------------------------------------
 
 bool Engine::guarded(const Component* component, std::string_view hook, const std::function<void()>& body) {
+    // One guarded call is one game step: its preference writes reach the file together, so a
+    // kill between "Levels" and "Total_coins" cannot unlock a level without paying for it.
+    PrefsStore::Batch step(*prefs_);
     try {
         body();
         return true;

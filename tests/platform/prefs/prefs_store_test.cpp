@@ -151,6 +151,15 @@ TEST_F(PrefsStoreTest, DeletesPersist) {
     EXPECT_EQ(store.entries(), (std::vector<PrefEntry>{{"after", PrefType::integer, 9}}));
 }
 
+// A set that returned must survive a power loss: WAL with synchronous=FULL on the live connection.
+TEST_F(PrefsStoreTest, OpenedStoreSavesWithWalAndFullSync) {
+    PrefsStore store(file);
+    const PrefsStore::Durability d = store.durability();
+    EXPECT_EQ(d.journal_mode, "wal");
+    EXPECT_EQ(d.synchronous, 2);  // FULL
+    EXPECT_EQ(PrefsStore::in_memory().durability().synchronous, -1);
+}
+
 TEST(PrefsStoreMemory, BehavesLikeAStoreWithoutAFile) {
     PrefsStore store = PrefsStore::in_memory();
     EXPECT_TRUE(store.file().empty());
