@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libstb-dev libbullet-dev libbox2d-dev librecast-dev
   libopenal-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libfreetype-dev
-  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libgl1-mesa-dri libegl1 xvfb xauth
 )
 

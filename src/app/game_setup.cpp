@@ -1,5 +1,7 @@
 #include "app/game_setup.hpp"
 
+#include <fmt/format.h>
+
 #include "game/core/GameData.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/input/input_system.hpp"
@@ -23,6 +25,11 @@ std::filesystem::path data_dir_for(const Options& options) {
 }
 
 std::unique_ptr<platform::Engine> make_engine(const Options& options, bool fixed_time) {
+    // Every asset below is read from the content folder, so it is chosen before anything loads.
+    const auto game_data = options.game_data.empty() ? platform::Assets::installed_root() : options.game_data;
+    if (platform::Assets::root() != game_data) platform::Assets::set_root(game_data);
+    if (std::string fault = platform::Assets::root_fault(game_data); !fault.empty()) throw platform::AssetError(fault);
+
     // Fixed-time runs mix sound against frame time, so what plays is the same every run.
     platform::audio::AudioSystem::set_defaults(
         {fixed_time ? platform::audio::AudioOutput::frame_clocked : platform::audio::AudioOutput::automatic});
@@ -63,7 +70,14 @@ bool load_first_scene(platform::Engine& engine, const Options& options) {
     if (options.level) {
         GameData::LevelNo = *options.level;
         if (options.character) GameData::CharacterSelected = *options.character;
-        return engine.scenes().load_now("GamePlay");
+        if (!engine.scenes().load_now("GamePlay")) return false;
+        // The level scene falls back to level 1 and character 1 for a selection it does not have
+        // (and has said which it has); a play-tester who asked for that selection gets an error.
+        if (GameData::LevelNo != *options.level)
+            throw UsageError(fmt::format("--level {}: the level scene has no such level", *options.level));
+        if (options.character && GameData::CharacterSelected != *options.character)
+            throw UsageError(fmt::format("--character {}: the level scene has no such character", *options.character));
+        return true;
     }
     return engine.scenes().load_now(engine.scenes().build_list().front());
 }

@@ -28,9 +28,18 @@ struct Options {
     std::optional<int> character;
     std::filesystem::path scenario;
     std::vector<std::string> prefs_args;
-    std::vector<std::string> ad_settings;
-    std::string log_level = "info";  // lines below it are kept for scenarios but not printed  // "key=value" for the local ad and analytics services
+    std::vector<std::string> ad_settings;  // "key=value" for the local ad and analytics services
+    std::string log_level = "info";        // lines below it are kept for scenarios but not printed
+    std::filesystem::path game_data;       // the game's content folder; empty: the installed data
 };
+
+// The longest run the command line asks for: a day of game time, at the headless 60 frames per
+// second. Anything longer is a typo, and "inf" would otherwise overflow into a run of no frames.
+inline constexpr double max_run_seconds = 24 * 60 * 60;
+inline constexpr int max_run_frames = 24 * 60 * 60 * 60;
+// No scene has anywhere near this many levels or characters; the level scene itself says which
+// of them it has when it loads.
+inline constexpr int max_level_or_character = 1000;
 
 // A command line that cannot be run; the message names the argument.
 class UsageError : public std::runtime_error {

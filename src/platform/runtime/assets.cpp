@@ -26,6 +26,17 @@ void Assets::set_root(std::filesystem::path root) {
 
 const std::filesystem::path& Assets::root() { return state().root; }
 
+std::filesystem::path Assets::installed_root() { return AXESTORM_DATA_DIR; }
+
+std::string Assets::root_fault(const std::filesystem::path& root) {
+    std::error_code ec;
+    if (!std::filesystem::exists(root, ec)) return "the data folder '" + root.string() + "' does not exist";
+    if (!std::filesystem::is_directory(root, ec)) return "the data folder '" + root.string() + "' is not a folder";
+    if (!std::filesystem::is_regular_file(root / "scenes" / "build.json", ec))
+        return "the data folder '" + root.string() + "' has no scene list scenes/build.json";
+    return {};
+}
+
 std::filesystem::path Assets::resolve(const std::string& path) {
     std::filesystem::path relative(path);
     if (relative.is_absolute()) return relative;

@@ -31,8 +31,13 @@ class Assets {
 public:
     using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file)>;
 
-    // The data folder that asset paths are relative to.
+    // The data folder that asset paths are relative to; the installed one until a program sets
+    // another (before it loads anything: setting it empties the cache).
     static void set_root(std::filesystem::path root);
+    static std::filesystem::path installed_root();
+    // Why `root` cannot be the data folder (missing, not a folder, or without the scene list
+    // scenes/build.json), naming it; empty when it can.
+    static std::string root_fault(const std::filesystem::path& root);
     static const std::filesystem::path& root();
     static std::filesystem::path resolve(const std::string& path);
 
