@@ -74,8 +74,10 @@ public:
     void delete_key(std::string_view key);
     void delete_all();
 
-    // Batches nest; only the end of the outermost one commits. The first write inside a batch
-    // opens the transaction, so a batch that writes nothing costs nothing. Every begin_batch()
+    // One game step: sets inside a batch read back at once as always, but reach the file together
+    // in one transaction when the outermost batch ends (a commit the file refuses is a warning,
+    // and the next save retries with the whole in-memory state). Batches nest. The first write
+    // opens the transaction, so a batch that writes nothing takes no lock. Every begin_batch()
     // needs its end_batch(); Batch pairs them.
     void begin_batch();
     void end_batch();
@@ -93,7 +95,8 @@ public:
     std::vector<PrefEntry> entries() const;  // sorted by key (byte order)
     const std::filesystem::path& file() const;
 
-    // True while the file does not take writes (opened read-only, or the last write was refused).
+    // True while the file does not take writes: opened read-only, or a write was refused for a
+    // reason other than another process holding the lock. The next write tries the file again.
     bool read_only() const;
     // Database writes refused since open (each was logged as a warning).
     std::size_t failed_writes() const;
