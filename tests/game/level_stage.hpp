@@ -20,6 +20,7 @@
 #include "game/player/ThirdPersonController.hpp"
 #include "platform/animation/animator.hpp"
 #include "platform/animation/animator_controller.hpp"
+#include "platform/kits/dock_point.hpp"
 #include "platform/kits/free_look_camera.hpp"
 #include "platform/kits/hud_navigation.hpp"
 #include "platform/kits/ui_fader.hpp"
@@ -86,8 +87,9 @@ inline platform::GameObject& make_ground(platform::Engine& engine, platform::Gam
 }
 
 // A playable character as the level scene has it: capsule mover, inputs, controller, health,
-// animator, camera target, the three axe objects (the thrown one without its weapon component,
-// which tests add when they need it).
+// animator, camera target, the axe on the back and in the hand, and the thrown axe (without its
+// weapon component, which tests add when they need it). The thrown axe is no child of the
+// character: it lives under `weapons` and waits at the character's throw point while put away.
 struct Character {
     platform::GameObject* object = nullptr;
     ThirdPersonController* controller = nullptr;
@@ -98,10 +100,11 @@ struct Character {
     platform::GameObject* axe_back = nullptr;
     platform::GameObject* axe_hand = nullptr;
     platform::GameObject* axe_real = nullptr;
+    platform::GameObject* throw_point = nullptr;
 };
 
 inline Character make_character(platform::Engine& engine, const std::string& name, platform::GameObject* parent,
-                                bool active) {
+                                bool active, platform::GameObject* weapons = nullptr) {
     Character c;
     c.object = &engine.create_object(name, parent);
     c.object->set_active(active);
@@ -130,11 +133,13 @@ inline Character make_character(platform::Engine& engine, const std::string& nam
     c.axe_back = &engine.create_object("AxeBack", c.object);
     c.axe_hand = &engine.create_object("AxeHand", c.object);
     c.axe_hand->set_active(false);
-    c.axe_real = &engine.create_object("AxeReal", c.object);
+    c.axe_real = &engine.create_object(name + "Axe", weapons);
     c.axe_real->set_active(false);
     c.axe_real->set_tag("Punch");
-    c.axe_real->transform().set_local_position({0.3f, 1.3f, 0.6f});
     engine.create_object("Spin", c.axe_real);
+    c.throw_point = &engine.create_object("ThrowPoint", c.object);
+    c.throw_point->transform().set_local_position({0.3f, 1.3f, 0.9f});
+    c.throw_point->add_component<platform::kits::DockPoint>().target = c.axe_real;
     c.controller->GroundLayers = 1u << ground_layer;
     c.controller->CameraTarget = c.camera_target;
     c.controller->AxeonBack = c.axe_back;
@@ -226,9 +231,10 @@ struct Stage {
         fader = &fader_object.add_component<platform::kits::UIFader>();
 
         GameObject& players_root = engine.create_object("Players", holder);
+        GameObject& weapons = engine.create_object("Weapons", holder);
         players.resize(characters + 1);
         for (int c = 1; c <= characters; ++c)
-            players[c] = make_character(engine, "Player" + std::to_string(c), &players_root, false);
+            players[c] = make_character(engine, "Player" + std::to_string(c), &players_root, false, &weapons);
 
         missions_root = &engine.create_object("Missions", holder);
         GameObject& start_points = engine.create_object("StartPoints", holder);

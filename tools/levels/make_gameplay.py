@@ -116,7 +116,7 @@ def character(number, color, trim):
              CameraTarget=ref(base + "/CameraTarget"),
              AxeonBack=ref(base + "/Model/Hips/Torso/AxeBack"),
              AxeonHand=ref(base + "/Model/Hips/ArmR/AxeHand"),
-             AxeReal=ref(base + "/AxeReal")),
+             AxeReal=ref(thrown_axe_path(number))),
         comp("Animator", controller="animation/character.json"),
         comp("PlayerHealth"),
     ], [
@@ -143,13 +143,25 @@ def character(number, color, trim):
         obj("AttackCollider", active=False, tag="Punch", layer=WEAPON_LAYER, position=[0, 1.1, 0.7],
             components=[comp("Rigidbody", is_kinematic=True, use_gravity=False),
                         comp("BoxCollider", size=[0.8, 0.8, 0.8])]),
-        # The thrown axe starts from the character's hand height; it flies in world space.
+        # While the thrown axe is put away it waits here, at hand height, so every throw sets out
+        # from the character: just clear of the capsule, which the axe's collider would otherwise
+        # shove aside as it appears.
+        obj("ThrowPoint", [comp("DockPoint", target=ref(thrown_axe_path(number)))], position=[0.3, 1.3, 0.9]),
         controls(name),
-        obj("AxeReal", active=False, tag="Punch", layer=WEAPON_LAYER, position=[0.3, 1.3, 0.6],
-            components=[comp("BoomerangWeapon"), comp("Rigidbody", is_kinematic=True, use_gravity=False),
-                        comp("BoxCollider", size=[0.9, 0.3, 0.9])],
-            children=[obj("Spin", children=axe_visual(scale=1.4))]),
     ], active=False, tag="Player", layer=PLAYER_LAYER)
+
+
+def thrown_axe_path(number):
+    return "Weapons/Player%dAxe" % number
+
+
+def thrown_axe(number):
+    """The character's thrown axe. It is no child of the character: once thrown it flies in world
+    space, and its outbound point stays put while the character walks or turns."""
+    return obj("Player%dAxe" % number, active=False, tag="Punch", layer=WEAPON_LAYER,
+               components=[comp("BoomerangWeapon"), comp("Rigidbody", is_kinematic=True, use_gravity=False),
+                           comp("BoxCollider", size=[0.9, 0.3, 0.9])],
+               children=[obj("Spin", children=axe_visual(scale=1.4))])
 
 
 def axe_visual(scale=1.0):
@@ -418,6 +430,7 @@ def gameplay_scene():
                                      obj("Start2", position=[0, 0, 0], rotation=[0, h2, 0]),
                                      obj("Start3", position=[0, 0, 0], rotation=[0, h3, 0])]),
         obj("Players", children=[character(1, "#2d6cdf", "2d6cdf"), character(2, "#c0392b", "c0392b")]),
+        obj("Weapons", children=[thrown_axe(1), thrown_axe(2)]),
         obj("Missions", children=[mission1, mission2, mission3]),
         obj("CutScenes", children=[cut_scene(1, opening1, closing1, 4.0, 3.0), cut_scene(2, turn_keys(opening, h2), turn_keys(closing, h2), 1.5, 2.0),
                                    cut_scene(3, turn_keys(opening, h3), turn_keys(closing, h3), 1.5, 2.0)]),

@@ -1,6 +1,7 @@
-// The thrown axe: out to the point ahead of the character, hovering until 1.5 s, back and caught
-// within 4.2 units, in the hand for 0.2 s and then on the back; with LastAction it never comes
-// home.
+// The thrown axe: out to the point ahead of the character, hovering there until 1.5 s whatever the
+// character does, back and caught within 4.2 units, in the hand for 0.2 s and then on the back;
+// with LastAction it never comes home.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST_F(BoomerangWeaponTest, FliesToTheOutboundPointAndHoversThereUntilOnePointFi
         frame();
     }
     EXPECT_TRUE(within_reach_outbound) << "the flight starts next to the character";
-    // About 9.6 units from the hand at 40 units per second.
+    // About 9.3 units from the hand at 40 units per second.
     EXPECT_NEAR(arrived, 0.25, 0.03);
     EXPECT_NEAR(now() - thrown, 1.5, 1.5 * level_test::frame_time);
     EXPECT_TRUE(c->axe_real->active_self());
@@ -71,6 +72,35 @@ TEST_F(BoomerangWeaponTest, FliesToTheOutboundPointAndHoversThereUntilOnePointFi
     for (int f = 0; f < 6; ++f) frame();
     const Quat turned = before.inverse() * spin->transform().local_rotation();
     EXPECT_NEAR(std::abs(dot(turned, Quat::angle_axis(50, {0, 1, 0}))), 1.0f, 1e-5f);
+}
+
+TEST_F(BoomerangWeaponTest, WalkingAndTurningDuringTheHoverLeaveItAtTheOutboundPointAndTheNextThrowStartsFromTheCharacter) {
+    const double thrown = now();
+    throw_axe();
+    while (now() - thrown < 0.5) frame();
+    const Vec3 hover = weapon();
+    ASSERT_NEAR(distance(hover, character() + Vec3{0, 3, 0} + c->object->transform().forward() * 10.0f), 0, 1e-4f);
+    const Vec3 forward_before = c->object->transform().forward();
+    const Vec3 standing = character();
+
+    c->inputs->MoveInput({1, 0});
+    while (now() - thrown < 0.9) frame();
+    c->inputs->MoveInput({0, -1});
+    float dragged = 0;
+    while (axe->outbound()) {
+        dragged = std::max(dragged, distance(weapon(), hover));
+        frame();
+    }
+    c->inputs->MoveInput({0, 0});
+    EXPECT_LT(dragged, 1e-4f) << "the character's moves dragged the hovering axe";
+    EXPECT_GT(distance(character(), standing), 1.0f) << "the character walked";
+    EXPECT_LT(dot(c->object->transform().forward(), forward_before), 0.5f) << "and turned";
+
+    for (int f = 0; f < 120 && c->axe_real->active_self(); ++f) frame();
+    ASSERT_FALSE(c->axe_real->active_self()) << "never came home";
+    EXPECT_LT(distance(weapon(), c->throw_point->transform().position()), 1e-4f) << "put away at the hand";
+    throw_axe();
+    EXPECT_LT(distance(character(), weapon()), 4.2f) << "the next throw sets out from the character";
 }
 
 TEST_F(BoomerangWeaponTest, IsCaughtOnTheWayBackShowsInTheHandThenGoesOnTheBack) {
