@@ -44,6 +44,8 @@ public:
     static Engine& current();
     static bool has_current();
 
+    // The slots of this engine's objects and components.
+    HandleTable& handles() { return handles_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
@@ -214,6 +216,7 @@ private:
     void stop_sequences_of(const Component& owner);
     void stop_sequence_entry(SequenceEntry& entry);
 
+    HandleTable handles_;  // first in, last out: every object below gives its slot back to it
     Engine* previous_ = nullptr;
     Time time_;
     Random random_;

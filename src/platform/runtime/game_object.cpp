@@ -5,7 +5,8 @@
 
 namespace platform {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : Object(engine.handles()), engine_(engine), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
     // Components first (they may look at their children while going), then children.
@@ -70,6 +71,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_position) {
 
 void GameObject::attach(std::unique_ptr<Component> component, unsigned hooks) {
     Component& c = *component;
+    c.move_to(engine_.handles());  // made while another engine, or none, was current
     c.owner_ = this;
     c.hooks_ = hooks;
     c.type_ = TypeRegistry::instance().find(typeid(c));
