@@ -46,9 +46,7 @@
 // time after it.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -57,6 +55,7 @@
 #include "platform/animation/state_behaviour.hpp"
 #include "platform/runtime/json_file.hpp"
 #include "platform/runtime/reflection.hpp"
+#include "platform/runtime/whole_file.hpp"
 
 namespace platform::animation {
 namespace {
@@ -439,11 +438,9 @@ private:
 }  // namespace
 
 std::shared_ptr<AnimatorController> AnimatorController::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw AssetError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    WholeFile text = read_whole_file(file, json_file_cap);
+    if (!text.ok()) throw AssetError(text.error);
+    return parse(text.bytes, file.string());
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string& json_text, const std::string& source) {

@@ -1,10 +1,9 @@
 #include "platform/audio/audio_clip.hpp"
 
 #include <atomic>
-#include <fstream>
-#include <iterator>
 
 #include "platform/audio/wav_file.hpp"
+#include "platform/runtime/whole_file.hpp"
 
 namespace platform::audio {
 namespace {
@@ -27,11 +26,9 @@ AudioClip::AudioClip(std::vector<std::int16_t> samples, int channels, int sample
 AudioClip::~AudioClip() = default;
 
 std::shared_ptr<AudioClip> AudioClip::load_file(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file + ": cannot be read");
-    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw AssetError(file + ": read error");
-    WavData wav = decode_wav(std::as_bytes(std::span(raw)), file);
+    WholeFile raw = read_whole_file(file, audio_file_cap);
+    if (!raw.ok()) throw AssetError(raw.error);
+    WavData wav = decode_wav(std::as_bytes(std::span(raw.bytes)), file);
     return std::make_shared<AudioClip>(std::move(wav.samples), wav.channels, wav.sample_rate, file);
 }
 

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/input/processors.hpp"
+#include "platform/runtime/whole_file.hpp"
 #include "platform/services/log.hpp"
 
 namespace platform::input {
@@ -235,12 +234,10 @@ std::shared_ptr<InputActionAsset> InputActionAsset::from_json(std::string_view j
 
 namespace {
 const AssetLoaderRegistration<InputActionAsset> loader([](const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
+    WholeFile text = read_whole_file(file, json_file_cap);
+    if (!text.ok()) throw AssetError(text.error);
     try {
-        return InputActionAsset::from_json(text.str(), file.string());
+        return InputActionAsset::from_json(text.bytes, file.string());
     } catch (const InputError& e) {
         throw AssetError(e.what());
     }

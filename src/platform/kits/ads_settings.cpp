@@ -3,13 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
+#include "platform/runtime/whole_file.hpp"
 #include "platform/services/log.hpp"
 
 namespace platform::kits {
@@ -131,14 +130,12 @@ std::string apply_setting_assignment(const std::vector<SettingSlot>& slots, cons
 bool apply_settings_file(const std::filesystem::path& file, const std::vector<SettingSlot>& slots) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return true;
-    std::ifstream in(file);
-    if (!in) {
-        log::error("{}: cannot be read; every setting keeps its default", file.string());
+    WholeFile text = read_whole_file(file, json_file_cap);
+    if (!text.ok()) {
+        log::error("{}; every setting keeps its default", text.error);
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return apply_settings_text(buffer.str(), file.string(), slots);
+    return apply_settings_text(text.bytes, file.string(), slots);
 }
 
 std::vector<FieldInfo> settings_fields(const std::vector<SettingSlot>& shape,

@@ -1,12 +1,11 @@
 #include "platform/runtime/json_file.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 
 #include "platform/runtime/json_nesting.hpp"
+#include "platform/runtime/whole_file.hpp"
 
 namespace platform {
 
@@ -28,11 +27,9 @@ nlohmann::json parse_json_text(const std::string& text, const std::string& sourc
 }
 
 nlohmann::json read_json_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw JsonFileError(file.string() + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parse_json_text(buffer.str(), file.string());
+    WholeFile text = read_whole_file(file, json_file_cap);
+    if (!text.ok()) throw JsonFileError(text.error);
+    return parse_json_text(text.bytes, file.string());
 }
 
 Value json_to_value(const nlohmann::json& j, bool object_paths) {

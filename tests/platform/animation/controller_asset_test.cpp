@@ -1,10 +1,16 @@
 // Controller files: the example asset, the scene field that names one, layer weights, and the
 // faults the loader reports.
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 
 #include "animation_fixture.hpp"
 #include "platform/math/helpers.hpp"
 #include "platform/runtime/reflection.hpp"
+#include "platform/runtime/whole_file.hpp"
 
 using namespace platform;
 using namespace platform::animation;
@@ -149,5 +155,18 @@ INSTANTIATE_TEST_SUITE_P(
                       "beyond the length"},
         BadController{"typo_in_key", STATES(R"({"name": "S", "transitons": []})"), "unknown key 'transitons'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ControllerFile, AFileAboveTheJsonCapIsRefusedNamingFileAndCap) {
+    const auto file = std::filesystem::temp_directory_path() / ("axestorm-huge-controller-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << "{}";
+    std::filesystem::resize_file(file, json_file_cap + 1);  // sparse, nothing on disk
+    try {
+        AnimatorController::load(file);
+        ADD_FAILURE() << "loaded";
+    } catch (const AssetError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(file.string() + ": larger than the 64 MiB"));
+    }
+    std::filesystem::remove(file);
+}
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/wav_file.hpp"
+#include "platform/runtime/whole_file.hpp"
 
 using namespace platform;
 using namespace platform::audio;
@@ -263,6 +264,17 @@ TEST_F(ClipAssets, ABadFileThrowsAnAssetErrorNamingIt) {
         EXPECT_THAT(e.what(), HasSubstr("cut.wav: truncated"));
     }
     EXPECT_THROW(Assets::load<AudioClip>("audio/missing.wav"), AssetError);
+}
+
+TEST_F(ClipAssets, AFileAboveTheAudioCapIsRefusedNamingFileAndCap) {
+    write("audio/huge.wav", WavBuilder().pcm16({1, 2, 3}).bytes());
+    std::filesystem::resize_file(root / "audio/huge.wav", audio_file_cap + 1);  // sparse, nothing on disk
+    try {
+        Assets::load<AudioClip>("audio/huge.wav");
+        FAIL() << "loaded";
+    } catch (const AssetError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("huge.wav: larger than the 256 MiB"));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/input/action_asset.hpp"
 #include "platform/runtime/assets.hpp"
+#include "platform/runtime/whole_file.hpp"
 
 #include "input_fixture.hpp"
 
@@ -77,6 +78,8 @@ TEST(ActionDocument, LoadsThroughTheAssetCache) {
     std::filesystem::create_directories(root / "input");
     std::ofstream(root / "input" / "test.inputactions") << document;
     std::ofstream(root / "input" / "broken.inputactions") << R"({"maps": [{"name": 1}]})";
+    std::ofstream(root / "input" / "huge.inputactions") << document;
+    std::filesystem::resize_file(root / "input" / "huge.inputactions", json_file_cap + 1);  // sparse
     auto old_root = Assets::root();
     Assets::set_root(root);
     auto asset = Assets::load<InputActionAsset>("input/test.inputactions");
@@ -89,6 +92,12 @@ TEST(ActionDocument, LoadsThroughTheAssetCache) {
         ADD_FAILURE() << "broken document loaded";
     } catch (const AssetError& e) {
         EXPECT_NE(std::string(e.what()).find("maps[0]: \"name\" must be text"), std::string::npos) << e.what();
+    }
+    try {
+        Assets::load<InputActionAsset>("input/huge.inputactions");
+        ADD_FAILURE() << "a document above the cap loaded";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("huge.inputactions: larger than the 64 MiB"), std::string::npos) << e.what();
     }
     Assets::set_root(old_root);
     std::filesystem::remove_all(root);

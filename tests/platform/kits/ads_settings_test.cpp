@@ -5,6 +5,7 @@
 #include "platform/kits/ads_settings.hpp"
 #include "platform/kits/analytics_sdk.hpp"
 #include "platform/runtime/reflection.hpp"
+#include "platform/runtime/whole_file.hpp"
 
 using namespace platform;
 using platform::kits::AdsSettings;
@@ -64,6 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{R"({"interstitial_seconds": -1})", "'interstitial_seconds'"},
                       BadFile{R"({"mrec_error": "Bored"})", "'mrec_error'"},
                       BadFile{R"({"interstitial_fil": false})", "unknown setting 'interstitial_fil'"}));
+
+TEST_F(AdsSettingsTest, AFileAboveTheJsonCapIsReportedAndKeepsDefaults) {
+    write("ads.json", R"({"interstitial_fill": false})");
+    std::filesystem::resize_file(data_dir / "ads.json", json_file_cap + 1);  // sparse, nothing on disk
+    EXPECT_TRUE(settings().interstitial_fill);
+    EXPECT_EQ(log_count((data_dir / "ads.json").string() + ": larger than the 64 MiB"), 1u);
+}
 
 TEST_F(AdsSettingsTest, GoodKeysOfAFileWithABadOneStillApply) {
     write("ads.json", R"({"rewarded_fill": false, "load_seconds": "soon"})");
