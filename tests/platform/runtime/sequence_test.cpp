@@ -49,6 +49,17 @@ struct Stepper : Component {
         co_await wait_seconds(1.0);
         steps.push_back("scaled done");
     }
+    // Lives in a coroutine frame: its destructor tells when the frame is destroyed.
+    struct FrameWatch {
+        std::vector<std::string>* record;
+        ~FrameWatch() { record->push_back("frame destroyed"); }
+    };
+    // Writes to a record outside the component, which can be checked after the owner is gone.
+    Sequence outliving_record(std::vector<std::string>* record) {
+        FrameWatch watch{record};
+        co_await wait_seconds(1.0);
+        record->push_back("resumed");
+    }
 };
 
 struct Sequences : ::testing::Test {
@@ -108,11 +119,15 @@ TEST_F(Sequences, ASequenceThatDeactivatesItsOwnerFinishesItsStepAndNeverResumes
     EXPECT_EQ(s->steps, (std::vector<std::string>{"still in step"}));
 }
 
-TEST_F(Sequences, DestroyingTheOwnerDestroysTheSequence) {
-    s->start_sequence(s->scaled_only());
+TEST_F(Sequences, DestroyingTheOwnerDestroysTheSequenceWithItAndItNeverResumes) {
+    std::vector<std::string> record;
+    s->start_sequence(s->outliving_record(&record));
     engine.destroy(s->game_object());
-    engine.run_frames(20, 0.1);  // the owner is gone; nothing may touch it
-    SUCCEED();
+    EXPECT_TRUE(record.empty()) << "destruction waits for the end of the frame";
+    engine.frame(0.1);
+    EXPECT_EQ(record, (std::vector<std::string>{"frame destroyed"})) << "the frame goes with its owner";
+    engine.run_frames(20, 0.1);  // well past the wait
+    EXPECT_EQ(record, (std::vector<std::string>{"frame destroyed"}));
 }
 
 TEST_F(Sequences, NestedSequenceRunsToItsEndBeforeTheParentGoesOn) {
