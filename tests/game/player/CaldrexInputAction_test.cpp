@@ -1,9 +1,7 @@
 // The touch controller's input actions: the document's content, the typed wrapper's lookups,
 // cached scheme indexes, callback registration, and what the actions report for real input.
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -18,13 +16,6 @@ namespace {
 
 using namespace platform;
 using namespace platform::input;
-
-std::string DataFile() {
-    std::ifstream in(Assets::resolve("input/CaldrexInputAction.inputactions"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Counts every call and remembers the phases it heard.
 struct PlayerCallbacks : CaldrexInputAction::IPlayerActions {
@@ -62,10 +53,27 @@ protected:
     void Frame(int count = 1) { engine.run_frames(count, 1.0 / 60.0); }
 };
 
-TEST(CaldrexInputActionDocument, TheDataFileIsTheWrappersDocument) {
-    std::string file = DataFile();
-    ASSERT_FALSE(file.empty());
-    EXPECT_EQ(parse_input_actions(file), parse_input_actions(CaldrexInputAction::Json()));
+// The wrapper's maps, actions, bindings and schemes are the asset file's, as the game loads it.
+TEST_F(CaldrexInputActionTest, TheWrappersActionsAndBindingsComeFromTheAssetFile) {
+    const InputActionSetDefinition& file =
+        Assets::load<InputActionAsset>("input/CaldrexInputAction.inputactions")->definition();
+    EXPECT_EQ(actions.asset()->name(), file.name);
+    std::size_t action_count = 0;
+    for (const auto& map : file.maps) {
+        InputActionMap* built = actions.asset()->find_action_map(map.name);
+        ASSERT_NE(built, nullptr) << map.name;
+        EXPECT_EQ(built->id(), map.id);
+        ASSERT_EQ(built->actions().size(), map.actions.size()) << map.name;
+        for (std::size_t i = 0; i < map.actions.size(); ++i) {
+            EXPECT_EQ(built->actions()[i]->name(), map.actions[i].name) << map.name;
+            EXPECT_EQ(built->actions()[i]->id(), map.actions[i].id) << map.actions[i].name;
+            EXPECT_EQ(actions.FindAction(map.name + "/" + map.actions[i].name), built->actions()[i].get());
+        }
+        EXPECT_EQ(built->bindings(), map.bindings) << map.name;
+        action_count += map.actions.size();
+    }
+    EXPECT_EQ(actions.GetEnumerator().size(), action_count);
+    EXPECT_EQ(actions.controlSchemes(), file.control_schemes);
 }
 
 TEST(CaldrexInputActionDocument, MapsActionsAndSchemesInDocumentOrder) {
