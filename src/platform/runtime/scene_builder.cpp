@@ -56,7 +56,7 @@ struct SceneBuilder {
     GameObject* resolve(const std::string& path, GameObject* base) {
         auto segments = parse_object_path(path);
         if (!segments) throw FieldError(bad_path_message(path));
-        auto name_of = [](const auto& object) -> const std::string& { return object_of(object).name(); };
+        auto name_of = [](const auto& object) -> const std::string& { return object->name(); };
         GameObject* at = base;
         std::size_t i = 0;
         if (!at) {
@@ -72,13 +72,9 @@ struct SceneBuilder {
         if (!at) throw FieldError(fmt::format("no object at path '{}'", path));
         return at;
     }
-    static GameObject& object_of(GameObject* object) { return *object; }
-    static GameObject& object_of(const std::unique_ptr<GameObject>& object) { return *object; }
 
     Value resolved(const Value& v, GameObject* base, const FieldDesc& fd) {
-        if (auto* p = v.get_if<ObjectPath>()) {
-            return Link{resolve(p->path, base)};
-        }
+        if (auto* p = v.get_if<ObjectPath>()) return Link{resolve(p->path, base)};
         if (auto* array = v.get_if<Value::Array>()) {
             Value::Array out;
             for (const auto& e : *array) out.push_back(resolved(e, base, fd));
