@@ -1,6 +1,7 @@
 #include "platform/runtime/whole_file.hpp"
 
 #include <fstream>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -39,16 +40,13 @@ WholeFile read_whole_file(const std::filesystem::path& file, std::size_t max_byt
         if (!ec) out.bytes.reserve(static_cast<std::size_t>(size));
     }
 
-    constexpr std::size_t chunk = 64 * 1024;
+    // Each chunk is checked before it joins the bytes, so the text never grows past the cap.
+    std::vector<char> chunk(64 * 1024);
     while (in) {
-        // One byte past the cap is enough to know the file is too large.
-        const std::size_t remaining = max_bytes - out.bytes.size();
-        const std::size_t want = remaining < chunk ? remaining + 1 : chunk;
-        const std::size_t before = out.bytes.size();
-        out.bytes.resize(before + want);
-        in.read(out.bytes.data() + before, static_cast<std::streamsize>(want));
-        out.bytes.resize(before + static_cast<std::size_t>(in.gcount()));
-        if (out.bytes.size() > max_bytes) return too_large();
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got > max_bytes - out.bytes.size()) return too_large();
+        out.bytes.append(chunk.data(), got);
     }
     if (in.bad()) {
         out.bytes.clear();
