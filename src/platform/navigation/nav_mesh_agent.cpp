@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/navigation/navigation_world_impl.hpp"
+#include "platform/navigation/internal/navigation_world_impl.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
 

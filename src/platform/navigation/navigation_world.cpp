@@ -11,7 +11,7 @@
 #include "platform/navigation/nav_mesh.hpp"
 #include "platform/navigation/nav_mesh_agent.hpp"
 #include "platform/navigation/nav_mesh_settings.hpp"
-#include "platform/navigation/navigation_world_impl.hpp"
+#include "platform/navigation/internal/navigation_world_impl.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/services/log.hpp"
 

@@ -5,7 +5,7 @@
 #include "platform/physics/collision.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "platform/physics/world_state.hpp"
+#include "platform/physics/internal/world_state.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
 #include "platform/services/log.hpp"

@@ -18,7 +18,7 @@
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "platform/physics/world_state.hpp"
+#include "platform/physics/internal/world_state.hpp"
 #include "platform/runtime/assets.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/services/log.hpp"

@@ -6,7 +6,7 @@
 
 #include "platform/math/helpers.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/physics/world_state.hpp"
+#include "platform/physics/internal/world_state.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
 

@@ -1,6 +1,11 @@
 // Inside the navigation module only: the mesh, its query object and the crowd behind
-// NavigationWorld, shared by the world and the agent component.
+// NavigationWorld, shared by the world and the agent component. Game code reaches navigation
+// through the headers one folder up.
 #pragma once
+
+#ifndef AXESTORM_PLATFORM_INTERNALS
+#error "platform/navigation/internal/navigation_world_impl.hpp is internal to the engine host; include platform/navigation/*.hpp instead"
+#endif
 
 #include <vector>
 

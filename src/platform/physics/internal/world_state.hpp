@@ -1,6 +1,11 @@
 // Inside the 3D physics world: the Bullet objects and one Body per scene object that takes part.
-// Only the physics module's .cpp files include this (it pulls in Bullet).
+// Only the physics module's .cpp files include this (it pulls in Bullet); game code reaches
+// physics through the headers one folder up.
 #pragma once
+
+#ifndef AXESTORM_PLATFORM_INTERNALS
+#error "platform/physics/internal/world_state.hpp is internal to the engine host; include platform/physics/*.hpp instead"
+#endif
 
 #include <cstdint>
 #include <memory>
