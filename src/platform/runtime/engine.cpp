@@ -1,6 +1,7 @@
 #include "platform/runtime/engine.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/prefs/prefs_store.hpp"
 #include "platform/runtime/object_path.hpp"
@@ -486,6 +487,10 @@ void Engine::frame(double real_delta) {
     current_engine = this;
     in_frame_ = true;
     time_.begin_frame(real_delta);
+    // The game steps of a frame save together: hooks outside the guard (enable, start, update,
+    // sequence steps, collisions...) are game steps too, and a kill must never land half of one
+    // (a level unlocked but not paid). Rendering holds no write open.
+    std::optional<PrefsStore::Batch> frame_steps(std::in_place, *prefs_);
 
     // By index: a system created during a phase (first use in a handler) joins the list safely.
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_input();
@@ -506,8 +511,11 @@ void Engine::frame(double real_delta) {
     run_delayed_calls();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_animate(float(time_.delta_));
     run_list(late_update_list, &Component::late_update, "late_update");
+    frame_steps.reset();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_render();
+    frame_steps.emplace(*prefs_);
     run_destruction();
+    frame_steps.reset();
     in_frame_ = false;
     current_engine = outer ? outer : this;
 }

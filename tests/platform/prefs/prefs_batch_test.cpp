@@ -4,6 +4,7 @@
 #include "platform/prefs/prefs_store.hpp"
 
 #include <csignal>
+#include <functional>
 #include <optional>
 
 #include <sys/wait.h>
@@ -139,6 +140,40 @@ TEST(PrefsBatch, EngineGuardMakesEachCallOneStep) {
 
     prefs.set_int("Current_char", 2);  // outside any step (scenario runner, `prefs set`)
     EXPECT_EQ(reader.get("Current_char"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A level end reached from a frame hook rather than through the guard (an enable hook, a
+// sequence step, an update): it writes "Levels", then looks at the file, then pays.
+class CompletesTheLevel : public platform::Component {
+public:
+    std::function<void()> body;
+    void update() override { body(); }
+};
+
+TEST(PrefsBatch, EachFrameSavesItsStepsTogether) {
+    TempFolder folder;
+    const auto file = folder / platform::prefs_file_name;
+    platform::Engine engine;
+    engine.set_prefs(std::make_unique<PrefsStore>(file));
+    PrefsStore& prefs = engine.prefs();
+    Reader reader(file);
+
+    std::optional<int> levels_seen_mid_frame = -1;
+    auto& level = engine.create_object("Level").add_component<CompletesTheLevel>();
+    level.body = [&] {
+        prefs.set_int("Levels", 2);
+        levels_seen_mid_frame = reader.get("Levels");
+        prefs.set_int("Total_coins", 850);
+        level.body = [] {};
+    };
+    engine.frame(1.0 / 60.0);
+    EXPECT_EQ(levels_seen_mid_frame, std::nullopt);
+    EXPECT_EQ(reader.get("Levels"), 2);
+    EXPECT_EQ(reader.get("Total_coins"), 850);
 }
 
 }  // namespace
