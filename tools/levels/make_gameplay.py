@@ -144,8 +144,7 @@ def character(number, color, trim):
             components=[comp("Rigidbody", is_kinematic=True, use_gravity=False),
                         comp("BoxCollider", size=[0.8, 0.8, 0.8])]),
         # While the thrown axe is put away it waits here, at hand height, so every throw sets out
-        # from the character: just clear of the capsule, which the axe's collider would otherwise
-        # shove aside as it appears.
+        # from the character (the player's own weapons never collide with the player: layers.json).
         obj("ThrowPoint", [comp("DockPoint", target=ref(thrown_axe_path(number)))], position=[0.3, 1.3, 0.9]),
         controls(name),
     ], active=False, tag="Player", layer=PLAYER_LAYER)
