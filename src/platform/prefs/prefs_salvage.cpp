@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
+
+#include "platform/runtime/whole_file.hpp"
 
 namespace platform::prefs_sqlite {
 namespace {
@@ -45,8 +45,9 @@ Connection open_padded_copy(const std::filesystem::path& file) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec || size < 100 || size > max_copy_bytes) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    WholeFile read = read_whole_file(file, max_copy_bytes);
+    if (!read.ok()) return nullptr;
+    std::string bytes = std::move(read.bytes);
     if (bytes.size() < 100 || bytes.compare(0, 16, std::string_view("SQLite format 3\0", 16)) != 0) return nullptr;
     unsigned page_size = read_be(bytes, 16, 2);
     if (page_size == 1) page_size = 65536;
