@@ -1,7 +1,4 @@
 // The axestorm program as a player or developer runs it: command line, preferences store on disk.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,37 +6,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "program_run.hpp"
+
 using ::testing::HasSubstr;
 
 namespace {
 
-struct ProgramRun {
-    int exit_code;
-    std::string output;  // stdout and stderr together
-};
-
-ProgramRun run(const std::string& arguments) {
-    std::string command = std::string(AXESTORM_BINARY) + " " + arguments + " 2>&1";
-    ProgramRun result{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-    int status = pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using program::run;
+using ProgramRun = program::Run;
 
 struct ProgramTest : ::testing::Test {
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("axestorm-program-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    program::TempFolder folder;
+    const std::filesystem::path& dir = folder.path;
     std::string data_dir() const { return "--data-dir " + dir.string(); }
 };
 

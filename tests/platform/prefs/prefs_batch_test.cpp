@@ -112,16 +112,23 @@ TEST(PrefsBatch, KillInsideAStepKeepsNeitherKey) {
     EXPECT_EQ(store.get_int("Levels"), 1);
 }
 
+// An engine saving to a store on disk, and a second connection watching the file.
+class EngineStepTest : public ::testing::Test {
+protected:
+    static PrefsStore& open_store(platform::Engine& engine, const std::filesystem::path& file) {
+        engine.set_prefs(std::make_unique<PrefsStore>(file));
+        return engine.prefs();
+    }
+    TempFolder folder;
+    const std::filesystem::path file = folder / platform::prefs_file_name;
+    platform::Engine engine;
+    PrefsStore& prefs = open_store(engine, file);
+    Reader reader{file};
+};
+
 // Every guarded call (hooks, messages, buttons, delayed calls) is one step, even one that throws:
 // what it wrote before the throw reads back in memory, so it is saved too.
-TEST(PrefsBatch, EngineGuardMakesEachCallOneStep) {
-    TempFolder folder;
-    const auto file = folder / platform::prefs_file_name;
-    platform::Engine engine;
-    engine.set_prefs(std::make_unique<PrefsStore>(file));
-    PrefsStore& prefs = engine.prefs();
-    Reader reader(file);
-
+TEST_F(EngineStepTest, EachGuardedCallIsOneStep) {
     std::optional<int> levels_seen_mid_step = -1;
     engine.guarded(nullptr, "level complete", [&] {
         prefs.set_int("Levels", 2);
@@ -154,14 +161,7 @@ public:
     void update() override { body(); }
 };
 
-TEST(PrefsBatch, EachFrameSavesItsStepsTogether) {
-    TempFolder folder;
-    const auto file = folder / platform::prefs_file_name;
-    platform::Engine engine;
-    engine.set_prefs(std::make_unique<PrefsStore>(file));
-    PrefsStore& prefs = engine.prefs();
-    Reader reader(file);
-
+TEST_F(EngineStepTest, EachFrameSavesItsStepsTogether) {
     std::optional<int> levels_seen_mid_frame = -1;
     auto& level = engine.create_object("Level").add_component<CompletesTheLevel>();
     level.body = [&] {
