@@ -1,6 +1,7 @@
 // The animation controller reader (parameters, layers, states, transitions, behaviours, clips).
 #include "fuzz_input.hpp"
 #include "platform/animation/animator_controller.hpp"
+#include "platform/runtime/assets.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quiet_log();
@@ -10,7 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         platform::animation::AnimatorController::parse(fuzz::as_text(data, size), "fuzz.json");
-    } catch (const std::exception&) {
+    } catch (const platform::AssetError&) {
     }
     return 0;
 }

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         platform::input::InputActionAsset::from_json(fuzz::as_text(data, size), "fuzz.inputactions");
-    } catch (const std::exception&) {
+    } catch (const platform::input::InputError&) {
     }
     return 0;
 }

@@ -9,12 +9,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    nlohmann::json j;
     try {
-        nlohmann::json j = platform::parse_json_text(fuzz::as_text(data, size), "fuzz.json");
-        platform::json_to_value(j, false);
-        platform::json_to_value(j, true);
-    } catch (const std::exception&) {
-        // A clear error is the right answer to bad input.
+        j = platform::parse_json_text(fuzz::as_text(data, size), "fuzz.json");
+    } catch (const platform::JsonFileError&) {
+        return 0;  // the reader's one answer to bad input; anything else escaping is a finding
     }
+    platform::json_to_value(j, false);
+    platform::json_to_value(j, true);
     return 0;
 }

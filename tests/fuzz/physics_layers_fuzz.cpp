@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::physics::PhysicsWorld& world = engine.system<platform::physics::PhysicsWorld>();
     try {
         world.load_layers(fuzz::as_file(data, size, "layers.json").string());
-    } catch (const std::exception&) {
+    } catch (const std::runtime_error&) {
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The scene file reader and its checks (objects, transforms, components, fields, template
 // instances with overrides, references by path).
 #include "fuzz_input.hpp"
+#include "platform/runtime/assets.hpp"
 #include "platform/runtime/scene_desc.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -11,7 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         platform::read_scene_file(fuzz::as_file(data, size, "Fuzz.json"), "Fuzz");
-    } catch (const std::exception&) {
+    } catch (const platform::SceneError&) {
+    } catch (const platform::AssetError&) {
     }
     return 0;
 }

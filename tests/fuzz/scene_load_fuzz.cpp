@@ -14,10 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::Engine engine;
     engine.services().set_data_dir(fuzz::scratch_dir());
     engine.scenes().set_build_list({"Fuzz"}, fuzz::scratch_dir());
-    try {
-        if (engine.scenes().load_now("Fuzz"))
-            for (int frame = 0; frame < 3; ++frame) engine.frame(1.0 / 60.0);
-    } catch (const std::exception&) {
-    }
+    // A scene that cannot be loaded is logged and refused; hooks run under the engine's guard.
+    if (engine.scenes().load_now("Fuzz"))
+        for (int frame = 0; frame < 3; ++frame) engine.frame(1.0 / 60.0);
     return 0;
 }

@@ -10,13 +10,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = fuzz::as_text(data, size);
-    try {
-        platform::kits::AdsSettings ads;
-        platform::kits::apply_settings_text(text, "ads.json", platform::kits::setting_slots(ads));
-        platform::kits::AnalyticsSettings analytics;
-        platform::kits::apply_settings_text(text, "analytics_settings.json",
-                                            platform::kits::analytics_setting_slots(analytics));
-    } catch (const std::exception&) {
-    }
+    // Faults are logged and the defaults kept: nothing may be thrown.
+    platform::kits::AdsSettings ads;
+    platform::kits::apply_settings_text(text, "ads.json", platform::kits::setting_slots(ads));
+    platform::kits::AnalyticsSettings analytics;
+    platform::kits::apply_settings_text(text, "analytics_settings.json",
+                                        platform::kits::analytics_setting_slots(analytics));
     return 0;
 }

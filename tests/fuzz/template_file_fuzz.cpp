@@ -1,5 +1,6 @@
 // The template file reader, then a spawn of what it read: the deep copy and its references.
 #include "fuzz_input.hpp"
+#include "platform/runtime/assets.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/scene_builder.hpp"
 #include "platform/runtime/scene_desc.hpp"
@@ -13,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::shared_ptr<platform::Template> read;
     try {
         read = platform::read_template_file(fuzz::as_file(data, size, "Fuzz.json"));
-    } catch (const std::exception&) {
+    } catch (const platform::SceneError&) {
+        return 0;
+    } catch (const platform::AssetError&) {
         return 0;
     }
     platform::Engine engine;

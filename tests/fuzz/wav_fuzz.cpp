@@ -3,6 +3,7 @@
 
 #include "fuzz_input.hpp"
 #include "platform/audio/wav_file.hpp"
+#include "platform/runtime/assets.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quiet_log();
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         platform::audio::decode_wav(std::as_bytes(std::span(data, size)), "fuzz.wav");
-    } catch (const std::exception&) {
+    } catch (const platform::AssetError&) {
     }
     return 0;
 }

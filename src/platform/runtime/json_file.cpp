@@ -23,6 +23,9 @@ nlohmann::json parse_json_text(const std::string& text, const std::string& sourc
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw JsonFileError(fmt::format("{}: line {}: not valid JSON ({})", source, line_of(text, e.byte), e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1e400") is no parse error and carries no position.
+        throw JsonFileError(fmt::format("{}: not valid JSON ({})", source, e.what()));
     }
 }
 
