@@ -1,6 +1,7 @@
 #include "platform/runtime/json_file.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -41,7 +42,13 @@ Value json_to_value(const nlohmann::json& j, bool object_paths) {
         case json::value_t::null: return {};
         case json::value_t::boolean: return j.get<bool>();
         case json::value_t::number_integer: return j.get<std::int64_t>();
-        case json::value_t::number_unsigned: return static_cast<std::int64_t>(j.get<std::uint64_t>());
+        case json::value_t::number_unsigned: {
+            // Beyond the largest int64 a whole number stays a (huge) number, so an int field's
+            // range check refuses it instead of reading it as a wrapped negative value.
+            const std::uint64_t n = j.get<std::uint64_t>();
+            if (n > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return double(n);
+            return std::int64_t(n);
+        }
         case json::value_t::number_float: return j.get<double>();
         case json::value_t::string: return j.get<std::string>();
         case json::value_t::array: {

@@ -33,3 +33,21 @@ INSTANTIATE_TEST_SUITE_P(Faults, JsonText,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A whole number past the largest int64 is still a huge positive number, never a wrapped one.
+TEST(JsonValue, WholeNumbersKeepTheirSign) {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    for (const Case& c : {Case{"9223372036854775807", 9223372036854775807.0}, Case{"9223372036854775808", 9223372036854775808.0},
+                          Case{"18446744073709551615", 18446744073709551615.0}, Case{"-9223372036854775808", -9223372036854775808.0}}) {
+        Value v = json_to_value(nlohmann::json::parse(c.text));
+        ASSERT_TRUE(v.is_number()) << c.text;
+        EXPECT_DOUBLE_EQ(v.as_number(), c.expected) << c.text;
+    }
+}
+
+}  // namespace
