@@ -169,6 +169,20 @@ def axe_visual(scale=1.0):
             mesh("Blade", "Box", "#c0c6cc", position=(0.12 * s, 0.35 * s, 0), scale=(0.28 * s, 0.22 * s, 0.04 * s))]
 
 
+def aim_marker(number):
+    """Where a throw now would go: a ring on the ground 10 units ahead of the character, shown while
+    the character could throw. Bright yellow around a dark centre, so it reads against the grass."""
+    def disc(name, color, across, thickness):
+        return obj(name, [comp("MeshRenderer", mesh="Cylinder", color=color, cast_shadows=False)],
+                   scale=[across, thickness / 2, across])
+    return obj("Player%dAim" % number, [comp("ThrowAimMarker", Character=ref("Players/Player%d" % number),
+                                             Marker=ref("AimMarkers/Player%dAim/Ring" % number),
+                                             GroundLayers=GROUND_MASK)],
+               [obj("Ring", active=False, children=[disc("Rim", "#ffd23f", 2.0, 0.02),
+                                                    disc("Inside", "#34502a", 1.4, 0.03),
+                                                    disc("Centre", "#ffd23f", 0.35, 0.04)])])
+
+
 # ---- targets --------------------------------------------------------------------------------------
 
 def building(name, position, height, color):
@@ -430,6 +444,7 @@ def gameplay_scene():
                                      obj("Start3", position=[0, 0, 0], rotation=[0, h3, 0])]),
         obj("Players", children=[character(1, "#2d6cdf", "2d6cdf"), character(2, "#c0392b", "c0392b")]),
         obj("Weapons", children=[thrown_axe(1), thrown_axe(2)]),
+        obj("AimMarkers", children=[aim_marker(1), aim_marker(2)]),
         obj("Missions", children=[mission1, mission2, mission3]),
         obj("CutScenes", children=[cut_scene(1, opening1, closing1, 4.0, 3.0), cut_scene(2, turn_keys(opening, h2), turn_keys(closing, h2), 1.5, 2.0),
                                    cut_scene(3, turn_keys(opening, h3), turn_keys(closing, h3), 1.5, 2.0)]),
