@@ -10,6 +10,7 @@
 #include "game/player/PlayerHealth.hpp"
 #include "game/player/ThirdPersonController.hpp"
 #include "platform/animation/animator.hpp"
+#include "platform/input/input_system.hpp"
 #include "platform/math/helpers.hpp"
 #include "platform/runtime/checked.hpp"
 #include "platform/runtime/engine.hpp"
@@ -57,6 +58,25 @@ void set_all_active(const std::vector<platform::Ref<GameObject>>& objects, bool 
 
 void request_interstitial() { AdManager::_Instance->ShowInterstitial(); }
 
+bool shown(const platform::Ref<GameObject>& object) {
+    const GameObject* o = object.get();
+    return o && o->active_in_hierarchy();
+}
+
+// Esc and P on the keyboard, Start on any controller.
+bool pause_key_went_down(const platform::input::InputSystem& input) {
+    if (input.get_key_down("Escape") || input.get_key_down("P")) return true;
+    for (const auto& pad : input.gamepads())
+        if (pad.went_down("start")) return true;
+    return false;
+}
+
+// The mouse looks around where one is at hand; touch screens and controllers leave the pointer be.
+bool pointer_looks(const platform::input::InputSystem& input) {
+    return input.device_present(platform::input::DeviceKind::mouse);
+}
+
+
 }  // namespace
 
 // ---- start of level ------------------------------------------------------------------------------
@@ -86,6 +106,32 @@ void InGameUiHandler::on_enable() {
 void InGameUiHandler::start() {
     _Instance = this;
     TapToStartScreen->set_active(true);
+}
+
+bool InGameUiHandler::PlayRunning() {
+    const int L = GameData::LevelNo;
+    const int C = GameData::CharacterSelected;
+    if (C < 0 || static_cast<std::size_t>(C) >= Players.size() || !shown(Players[std::size_t(C)])) return false;
+    if (L >= 0 && static_cast<std::size_t>(L) < MyCutScenes.size() && shown(MyCutScenes[std::size_t(L)].CutScene))
+        return false;
+    return !shown(TapToStartScreen) && !shown(PausePanel) && !shown(LevelCompletePanel) && !shown(LevelFailPanel) &&
+           !shown(LoadingPanel);
+}
+
+bool InGameUiHandler::PausedOnly() {
+    return shown(PausePanel) && !shown(LevelCompletePanel) && !shown(LevelFailPanel) && !shown(LoadingPanel);
+}
+
+void InGameUiHandler::update() {
+    auto& input = platform::input::InputSystem::of(engine());
+    // The keys go through the pause and resume buttons' own operations, so a key pause asks for
+    // an interstitial just as the button does.
+    if (pause_key_went_down(input)) {
+        if (PlayRunning()) PausePressed();
+        else if (PausedOnly()) ResumePressed();
+    }
+    const bool capture = PlayRunning() && pointer_looks(input);
+    if (capture != input.cursor_locked()) input.set_cursor_locked(capture);
 }
 
 GameObject* InGameUiHandler::CutSceneContainer(int level) {

@@ -54,6 +54,9 @@ public:
     void awake() override;
     void on_enable() override;
     void start() override;
+    // Esc, P and a controller's Start pause and resume play; the mouse pointer is held for looking
+    // while play runs and free everywhere else.
+    void update() override;
 
     // ---- start of level and HUD ----------------------------------------------------------------
     void StartTheGame();
@@ -89,6 +92,10 @@ private:
     // Puts GameData's level and character back in range of this scene's tables when a tampered
     // store or caller left them outside.
     void KeepSelectionInRange();
+    // Play runs: the character is out and no tap screen, cut scene, panel or loading screen is up.
+    bool PlayRunning();
+    // Only the pause panel is up, so resuming goes back to play.
+    bool PausedOnly();
 
     bool completed_ = false;  // this load of the level scene has paid its reward
 };

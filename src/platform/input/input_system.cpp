@@ -290,6 +290,7 @@ std::optional<InputDevice> InputSystem::apply(const Event& e) {
         case EventKind::all_keys_up: keyboard_.apply_all_up(); return std::nullopt;
         case EventKind::release_everything:
             keyboard_.apply_all_up();
+            claimed_ = {};
             for (std::size_t i = 0; i < mouse_.held.size(); ++i)
                 if (mouse_.held[i]) {
                     mouse_.held[i] = false;
@@ -319,6 +320,14 @@ std::optional<InputDevice> InputSystem::apply(const Event& e) {
         case EventKind::mouse_button: {
             auto i = std::size_t(e.id);
             if (i >= mouse_.held.size()) return std::nullopt;
+            if (claimed_[i]) {  // the UI's press: its release is the UI's too
+                if (!e.down) claimed_[i] = false;
+                return std::nullopt;
+            }
+            if (e.down && !mouse_.held[i] && mouse_position_known_ && pointer_claim_ && pointer_claim_(mouse_.position)) {
+                claimed_[i] = true;
+                return mouse_present_ ? std::optional<InputDevice>(mouse) : std::nullopt;
+            }
             if (mouse_.held[i] == e.down) return std::nullopt;
             mouse_.held[i] = e.down;
             (e.down ? mouse_.pressed : mouse_.released)[i] = true;
@@ -448,8 +457,15 @@ void InputSystem::on_input() {
 }
 
 void InputSystem::on_scene_unloading() {
-    // Held keys and fingers stay held; what the scene's controls fed does not carry over.
+    // Held keys and fingers stay held; what the scene's controls fed does not carry over. Each
+    // scene starts with a free pointer: the one that locked it is gone.
     virtual_axes_.clear();
+    set_cursor_locked(false);
+}
+
+void InputSystem::set_cursor_locked(bool locked) {
+    if (locked && !cursor_locked_) mouse_position_known_ = false;
+    cursor_locked_ = locked;
 }
 
 void InputSystem::attach(InputActionSet& set) {

@@ -19,6 +19,8 @@
 // in the next, so every touch is seen at least once.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -134,10 +136,17 @@ public:
     // ---- pointer ----------------------------------------------------------------------------
     // Requests for the window: a locked pointer is hidden, held in the window and reports
     // relative movement (feed it with mouse_moved_by).
-    void set_cursor_locked(bool locked) { cursor_locked_ = locked; }
+    // Locking forgets where the pointer was: a locked pointer points at nothing until it is free
+    // and moves again.
+    void set_cursor_locked(bool locked);
     bool cursor_locked() const { return cursor_locked_; }
     void set_cursor_visible(bool visible) { cursor_visible_ = visible; }
     bool cursor_visible() const { return cursor_visible_ && !cursor_locked_; }
+    // A mouse press that lands on the UI is the UI's alone. The UI tells which screen points it
+    // covers; a press of any mouse button there (while the pointer's position is known), and the
+    // release that ends it, never reach the mouse's buttons, so no action bound to them fires.
+    using PointerClaim = std::function<bool(Vec2 screen_position)>;
+    void set_pointer_claim(PointerClaim claim) { pointer_claim_ = std::move(claim); }
 
     // ---- internals --------------------------------------------------------------------------
     void on_input() override;
@@ -194,6 +203,8 @@ private:
     NamedAxes axes_;
     std::map<std::string, float, std::less<>> virtual_axes_;
     bool cursor_locked_ = false, cursor_visible_ = true;
+    PointerClaim pointer_claim_;
+    std::array<bool, mouse_button_count> claimed_{};  // presses the UI took, until their release
     std::uint64_t input_frame_ = 0;
     std::vector<InputActionSet*> sets_;
     std::vector<PlayerInput*> players_;

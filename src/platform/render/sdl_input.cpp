@@ -126,10 +126,12 @@ SdlInputFeed::~SdlInputFeed() {
         if (pad.controller) SDL_GameControllerClose(pad.controller);
 }
 
-void SdlInputFeed::apply_cursor_state(Engine& engine) {
+void SdlInputFeed::apply_cursor_state(Engine& engine, bool focused) {
     auto& input = input::InputSystem::of(engine);
-    if (input.cursor_locked() != locked_) {
-        locked_ = input.cursor_locked();
+    // A window in the background never holds the pointer, whatever the game asks.
+    const bool lock = input.cursor_locked() && focused;
+    if (lock != locked_) {
+        locked_ = lock;
         SDL_SetRelativeMouseMode(locked_ ? SDL_TRUE : SDL_FALSE);
     }
     if (!locked_) SDL_ShowCursor(input.cursor_visible() ? SDL_ENABLE : SDL_DISABLE);
@@ -145,8 +147,6 @@ bool SdlInputFeed::feed(const SDL_Event& event, Engine& engine, const PointerSpa
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat) return true;  // held keys stay down; repeats are not new presses
-            // Escape always frees a locked pointer, so menus and panels can be clicked again.
-            if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) input.set_cursor_locked(false);
             const std::string_view name = key_name(event.key.keysym.scancode);
             if (name.empty()) return false;
             auto& keyboard = input::Keyboard::of(engine);
@@ -157,10 +157,12 @@ bool SdlInputFeed::feed(const SDL_Event& event, Engine& engine, const PointerSpa
         // Touches also arrive as synthetic mouse events; those are left out so a tap is one press.
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
+            // Only a locked pointer looks around; a free one points at the UI, and moving it
+            // towards a button must not swing the camera.
             if (locked_) input.mouse_moved_by(space.delta_to_pixels(float(event.motion.xrel), float(event.motion.yrel)));
             else {
                 const Vec2 at = space.to_pixels(float(event.motion.x), float(event.motion.y));
-                input.mouse_moved(at, space.delta_to_pixels(float(event.motion.xrel), float(event.motion.yrel)));
+                input.mouse_moved(at, {});
                 if (event.motion.state & SDL_BUTTON_LMASK) ui::UiSystem::of(engine).pointer_move(mouse_pointer, at);
             }
             return true;

@@ -42,8 +42,8 @@ public:
 
     // Returns whether the event was input the game takes.
     bool feed(const SDL_Event& event, Engine& engine, const PointerSpace& space);
-    // Follows the game's wish for a locked pointer.
-    void apply_cursor_state(Engine& engine);
+    // Follows the game's wish for a locked pointer while the window has the focus.
+    void apply_cursor_state(Engine& engine, bool focused = true);
 
 private:
     struct Pad {

@@ -32,6 +32,7 @@ struct Window::Impl {
         // Keys held while the window loses focus never see their release.
         if (on) input::Keyboard::of(engine).release_all();
         engine.application_pause(on);
+        if (!offscreen) input->apply_cursor_state(engine, !on);
     }
 };
 
@@ -117,7 +118,7 @@ bool Window::pump_events(Engine& engine) {
     SDL_GetWindowSize(impl_->window, &w, &h);
     space.window_size = {float(w), float(h)};
     space.drawable_size = {float(drawable_width()), float(drawable_height())};
-    if (!impl_->offscreen) impl_->input->apply_cursor_state(engine);
+    if (!impl_->offscreen) impl_->input->apply_cursor_state(engine, !impl_->paused);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

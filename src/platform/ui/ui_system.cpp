@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/input_system.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/clickable.hpp"
@@ -10,6 +11,13 @@
 #include "platform/ui/rect_transform.hpp"
 
 namespace platform::ui {
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+    input::InputSystem::of(engine).set_pointer_claim([&engine](Vec2 at) {
+        const UiSystem* ui = engine.find_system<UiSystem>();
+        return ui && ui->is_pointer_over_ui(at);
+    });
+}
 
 UiSystem& UiSystem::of(Engine& engine) { return engine.system<UiSystem>(); }
 

@@ -6,7 +6,9 @@
 // of an enabled canvas: canvases by sort order, and within a canvas later siblings above earlier
 // ones and children above their parents. From that graphic the press climbs to the nearest
 // object with a PointerHandler or a Clickable; that handler then follows the pointer until it
-// is released. A release over the same Clickable that took the press clicks it.
+// is released. A release over the same Clickable that took the press clicks it. A mouse press
+// that lands on a graphic here is the UI's alone: the input system keeps it from the mouse's
+// buttons, so a click on a button never also fires a gameplay action.
 #pragma once
 
 #include <vector>
@@ -26,7 +28,8 @@ class Graphic;
 
 class UiSystem : public EngineSystem {
 public:
-    explicit UiSystem(Engine& engine) : engine_(engine) {}
+    // Tells the input system which mouse presses are the UI's (is_pointer_over_ui).
+    explicit UiSystem(Engine& engine);
     static UiSystem& of(Engine& engine);
 
     void pointer_down(int pointer_id, Vec2 screen_position);

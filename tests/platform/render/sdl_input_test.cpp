@@ -50,13 +50,38 @@ TEST_F(SdlInput, KeysGoToTheKeyboardByTheirNamesAndRepeatsAreNotNewPresses) {
     EXPECT_TRUE(input::Keyboard::of(engine).went_up("W"));
 }
 
-TEST_F(SdlInput, EscapeFreesALockedPointer) {
+TEST_F(SdlInput, AFreePointerOnlyPointsAndALockedOneLooks) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 100;
+    motion.motion.y = 60;
+    motion.motion.xrel = 40;
+    motion.motion.yrel = 10;
+    feed.feed(motion, engine, space);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(input().mouse_position(), (Vec2{200, 720 - 120}));
+    EXPECT_EQ(input().mouse().delta, (Vec2{0, 0})) << "moving towards a button must not turn the camera";
+
+    input().set_cursor_locked(true);
+    feed.apply_cursor_state(engine);
+    feed.feed(motion, engine, space);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(input().mouse().delta, (Vec2{80, -20}));
+    feed.apply_cursor_state(engine, false);  // the window lost the focus
+    feed.feed(motion, engine, space);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(input().mouse().delta, (Vec2{0, 0})) << "a window in the background holds no pointer";
+}
+
+TEST_F(SdlInput, EscapeIsAKeyLikeAnyOther) {
     input().set_cursor_locked(true);
     SDL_Event escape{};
     escape.type = SDL_KEYDOWN;
     escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     feed.feed(escape, engine, space);
-    EXPECT_FALSE(input().cursor_locked());
+    engine.frame(1.0 / 60);
+    EXPECT_TRUE(input::Keyboard::of(engine).went_down("Escape"));
+    EXPECT_TRUE(input().cursor_locked()) << "the game's pause frees the pointer, not the window";
 }
 
 TEST_F(SdlInput, EveryNamedScancodeIsAKeyTheInputSystemKnows) {
@@ -147,6 +172,16 @@ TEST_F(SdlInput, LeftClicksAndFingersPressTheUi) {
     feed.feed(release, engine, space);
     engine.frame(1.0 / 60);
     EXPECT_EQ(counter.clicks, 1);
+    EXPECT_FALSE(input().get_mouse_button_down(input::MouseButton::left)) << "the click was the button's alone";
+
+    // Beside the button the click is the game's.
+    press.button.x = release.button.x = 20;
+    feed.feed(press, engine, space);
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_TRUE(input().get_mouse_button_down(input::MouseButton::left));
+    feed.feed(release, engine, space);
+    engine.frame(1.0 / 60);
 
     SDL_Event down{};
     down.type = SDL_FINGERDOWN;

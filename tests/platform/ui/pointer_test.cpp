@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/input/input_system.hpp"
 #include "platform/services/log.hpp"
 #include "platform/ui/button.hpp"
 #include "ui_fixture.hpp"
@@ -130,6 +131,47 @@ TEST_F(Pointers, AClickNeedsTheReleaseOverTheSameButton) {
     image("Cover", {0, 0}, {1000, 1000});  // a panel over the button takes the press
     tap(at(10, 10));
     EXPECT_THAT(probe.calls, ElementsAre("Ping"));
+}
+
+TEST_F(Pointers, AMousePressOnTheUiNeverReachesTheMouseButtons) {
+    using platform::input::MouseButton;
+    auto& input = platform::input::InputSystem::of(engine);
+    ui();  // the UI is there to claim its presses
+    GameObject& panel = image("Panel", {0, 0}, {400, 400});
+    auto mouse_press = [&](Vec2 where, MouseButton button) {
+        input.mouse_moved(where);
+        input.mouse_button(button, true);
+        engine.frame(frame_time);
+        const bool reached = input.get_mouse_button_down(button);
+        input.mouse_button(button, false);
+        engine.frame(frame_time);
+        return reached;
+    };
+    EXPECT_FALSE(mouse_press(at(0, 0), MouseButton::left));
+    EXPECT_FALSE(mouse_press(at(100, 100), MouseButton::right));
+    EXPECT_TRUE(mouse_press(at(500, 0), MouseButton::left));
+
+    // A press the UI took keeps its release, even when the panel goes meanwhile.
+    input.mouse_moved(at(0, 0));
+    input.mouse_button(MouseButton::left, true);
+    engine.frame(frame_time);
+    panel.set_active(false);
+    input.mouse_button(MouseButton::left, false);
+    engine.frame(frame_time);
+    EXPECT_FALSE(input.get_mouse_button_up(MouseButton::left));
+    panel.set_active(true);
+
+    // A locked pointer points at nothing: its presses are the game's until it moves free again.
+    input.mouse_moved(at(0, 0));
+    engine.frame(frame_time);
+    input.set_cursor_locked(true);
+    input.mouse_moved_by({5, 5});
+    input.mouse_button(MouseButton::left, true);
+    engine.frame(frame_time);
+    EXPECT_TRUE(input.get_mouse_button_down(MouseButton::left));
+    input.mouse_button(MouseButton::left, false);
+    input.set_cursor_locked(false);
+    EXPECT_FALSE(mouse_press(at(0, 0), MouseButton::left));
 }
 
 // Throws from every pointer hook.

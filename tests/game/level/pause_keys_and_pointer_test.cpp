@@ -1,0 +1,156 @@
+// The pause keys (Esc, P, a controller's Start) and the mouse pointer during a level: held for
+// looking while play runs, free behind the tap screen, in cut scenes and on every panel.
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/level_stage.hpp"
+#include "platform/input/input_system.hpp"
+
+namespace {
+
+using namespace platform;
+using level_test::Stage;
+
+// One press of a pause key, as a player gives it: down for a frame, then up.
+struct PauseKey {
+    const char* name;
+    std::function<void(input::InputSystem&, bool down)> press;
+};
+
+void PrintTo(const PauseKey& key, std::ostream* out) { *out << key.name; }
+
+void keyboard(input::InputSystem& input, const char* key, bool down) {
+    if (down) input.key_down(key);
+    else input.key_up(key);
+}
+
+const PauseKey pause_keys[] = {
+    {"Escape", [](input::InputSystem& in, bool down) { keyboard(in, "Escape", down); }},
+    {"P", [](input::InputSystem& in, bool down) { keyboard(in, "p", down); }},
+    {"Start", [](input::InputSystem& in, bool down) { in.gamepad_button(0, "start", down); }},
+};
+
+struct PauseKeys : ::testing::TestWithParam<PauseKey> {
+    Engine engine;
+    Stage stage{engine};
+    input::InputSystem& input = input::InputSystem::of(engine);
+
+    ~PauseKeys() override { GameData::LevelNo = 1; }
+    void press() {
+        GetParam().press(input, true);
+        engine.frame(level_test::frame_time);
+        GetParam().press(input, false);
+        engine.frame(level_test::frame_time);
+    }
+    bool paused() const { return stage.pause_panel->active_self() && engine.time().time_scale() == 0; }
+};
+
+TEST_P(PauseKeys, PauseAndResumePlayLikeThePauseAndResumeButtons) {
+    stage.play(1);
+    engine.frame(level_test::frame_time);
+    ASSERT_FALSE(Stage::ad_break_showing());
+    press();
+    EXPECT_TRUE(paused());
+    EXPECT_TRUE(Stage::ad_break_showing()) << "a key pause asks for an interstitial as the button does";
+    press();
+    EXPECT_FALSE(stage.pause_panel->active_self());
+    EXPECT_EQ(engine.time().time_scale(), 1.0f);
+    press();
+    EXPECT_TRUE(paused()) << "and again";
+}
+
+TEST_P(PauseKeys, DoNothingWhilePlayIsNotRunning) {
+    stage.open(1);
+    press();
+    EXPECT_FALSE(stage.pause_panel->active_self()) << "behind the tap screen";
+    EXPECT_EQ(engine.time().time_scale(), 0.0f);
+
+    GameObject* cut_scene = stage.add_cut_scene(2).CutScene.get();
+    stage.handler->have_cut_scene = true;
+    GameData::LevelNo = 2;
+    stage.handler->StartTheGame();
+    ASSERT_TRUE(cut_scene->active_self());
+    press();
+    EXPECT_FALSE(stage.pause_panel->active_self()) << "during the opening cut scene";
+
+    stage.handler->OnGamePlayObjects();
+    stage.handler->CallLevelComplete();
+    press();
+    EXPECT_FALSE(stage.pause_panel->active_self()) << "on the level-complete panel";
+}
+
+TEST_P(PauseKeys, DoNotResumeUnderTheFailPanel) {
+    stage.play(3);
+    press();
+    ASSERT_TRUE(paused());
+    stage.handler->ShowLevelFail();  // four real seconds after a loss, on top of the pause
+    press();
+    EXPECT_TRUE(paused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PauseKeys, ::testing::ValuesIn(pause_keys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the pointer ------------------------------------------------------------------------------------
+
+struct Pointer : ::testing::Test {
+    Engine engine;
+    Stage stage{engine};
+    input::InputSystem& input = input::InputSystem::of(engine);
+
+    ~Pointer() override { GameData::LevelNo = 1; }
+    bool captured() {
+        engine.frame(level_test::frame_time);
+        return input.cursor_locked();
+    }
+};
+
+TEST_F(Pointer, IsHeldForLookingInPlayAndFreeOnEveryPanel) {
+    stage.open(1);
+    EXPECT_FALSE(captured()) << "behind the tap screen";
+    stage.handler->StartTheGame();
+    EXPECT_TRUE(captured());
+
+    const std::pair<const char*, GameObject*> panels[] = {
+        {"pause", stage.pause_panel},
+        {"complete", stage.complete_panel},
+        {"failed", stage.fail_panel},
+        {"loading", stage.loading_panel},
+    };
+    for (const auto& [name, panel] : panels) {
+        panel->set_active(true);
+        EXPECT_FALSE(captured()) << name;
+        panel->set_active(false);
+        EXPECT_TRUE(captured()) << "back in play after " << name;
+    }
+    stage.handler->PausePressed();
+    EXPECT_FALSE(captured());
+    stage.handler->ResumePressed();
+    EXPECT_TRUE(captured());
+}
+
+TEST_F(Pointer, IsFreeDuringCutScenesAndOnceThePlayerIsSwitchedOff) {
+    GameObject* cut_scene = stage.add_cut_scene(2).CutScene.get();
+    stage.handler->have_cut_scene = true;
+    stage.open(2);
+    stage.handler->StartTheGame();
+    EXPECT_FALSE(captured()) << "the opening cut scene";
+    stage.handler->OnGamePlayObjects();
+    EXPECT_TRUE(captured());
+    cut_scene->set_active(true);
+    EXPECT_FALSE(captured()) << "the closing cut scene";
+    cut_scene->set_active(false);
+    stage.player().object->set_active(false);
+    EXPECT_FALSE(captured()) << "the character is gone (a loss switched play off)";
+}
+
+TEST_F(Pointer, IsLeftFreeWhenNoMouseIsAtHand) {
+    input.set_device_present(input::DeviceKind::mouse, false);
+    stage.play(1);
+    EXPECT_FALSE(captured());
+}
+
+}  // namespace
