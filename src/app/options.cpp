@@ -87,7 +87,7 @@ Options:
                          (default: the installed data, {})
   --seed N               seed of the game's random draws, 0 to 18446744073709551615 (default 1)
   --dev-build            run as a development build (development starting balance)
-  --platform NAME        runtime platform: android (default), iphone or desktop
+  --platform NAME        runtime platform: desktop (default), android or iphone
   --today MM/dd/yyyy     the local date the game sees
   --frames N             headless: stop after N frames (0 to {})
   --seconds S            headless: stop after S seconds of frame time (0 to {}, a day;

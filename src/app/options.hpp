@@ -19,7 +19,7 @@ struct Options {
     std::filesystem::path data_dir;  // empty: the default under $XDG_DATA_HOME
     std::uint64_t seed = 1;
     bool dev_build = false;
-    platform::RuntimePlatform platform = platform::RuntimePlatform::android;
+    platform::RuntimePlatform platform = platform::RuntimePlatform::desktop;  // this is a desktop build
     std::string today;  // empty: the real local date
     std::optional<std::filesystem::path> screenshot;
     std::optional<int> frames;

@@ -57,7 +57,7 @@ TEST(Options, DefaultsAndModes) {
     app::Options none = parse("");
     EXPECT_EQ(none.mode, app::Mode::window);
     EXPECT_EQ(none.seed, 1u);
-    EXPECT_EQ(none.platform, platform::RuntimePlatform::android);
+    EXPECT_EQ(none.platform, platform::RuntimePlatform::desktop) << "this is a desktop build";
     EXPECT_FALSE(none.frames || none.seconds || none.level || none.character || none.screenshot);
     EXPECT_TRUE(none.game_data.empty());
     EXPECT_EQ(none.log_level, "info");

@@ -119,6 +119,8 @@ def character(number, color, trim):
              AxeReal=ref(thrown_axe_path(number))),
         comp("Animator", controller="animation/character.json"),
         comp("PlayerHealth"),
+        # The on-screen controls are for a finger: keys, a mouse or a game controller hide them.
+        comp("ShowByInputMode", touch=[ref(base + "/Controls")]),
     ], [
         obj("Model", children=[
             obj("Hips", position=[0, 0.95, 0], children=[
@@ -322,12 +324,28 @@ def panel(name, title, buttons, color="#000000cc"):
               [label("Title", title, (0.5, 0.5), (0, 220), (1200, 120), font_size=84)] + buttons, active=False)
 
 
+def tap_to_start():
+    """The start screen speaks the player's device: a tap, a click or Space, or the pad's A button."""
+    path = "Canvas/TapToStart/"
+
+    def prompt(name, text):
+        return label(name, text, (0.5, 0.5), (0, -300), (1400, 120), font_size=72)
+
+    return ui("TapToStart", [full_screen(), comp("Image", color="#00000066"),
+                             comp("Button", on_click=[handler("StartTheGame")]),
+                             comp("ButtonShortcut", keys=["Space", "Enter"], gamepad_buttons=["buttonSouth"]),
+                             comp("ShowByInputMode", touch=[ref(path + "Prompt")],
+                                  keyboard_mouse=[ref(path + "PromptKeyboardMouse")],
+                                  gamepad=[ref(path + "PromptGamepad")])],
+              [prompt("Prompt", "Tap to start"),
+               prompt("PromptKeyboardMouse", "Click or press Space to start"),
+               prompt("PromptGamepad", "Press A to start")])
+
+
 def menus():
     wide = (420, 110)
     return ui("Canvas", [comp("Canvas", sort_order=10), full_screen()], [
-        ui("TapToStart", [full_screen(), comp("Image", color="#00000066"),
-                          comp("Button", on_click=[handler("StartTheGame")])],
-           [label("Prompt", "Tap to start", (0.5, 0.5), (0, -300), (1000, 120), font_size=72)]),
+        tap_to_start(),
         panel("PausePanel", "Paused", [
             button("Resume", "Resume", (0.5, 0.5), (0, 40), wide, [handler("ResumePressed")]),
             button("Restart", "Restart", (0.5, 0.5), (0, -100), wide, [handler("restartPressed")]),

@@ -125,7 +125,20 @@ void InputSystem::gamepad_trigger(int id, std::string_view trigger, float value)
     queue(std::move(e));
 }
 
+namespace {
+// Marks what an on-screen control feeds, for as long as it feeds it.
+struct OnScreenFeed {
+    explicit OnScreenFeed(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~OnScreenFeed() { flag_ = was_; }
+    OnScreenFeed(const OnScreenFeed&) = delete;
+    OnScreenFeed& operator=(const OnScreenFeed&) = delete;
+    bool& flag_;
+    bool was_;
+};
+}  // namespace
+
 bool InputSystem::send_control_value(std::string_view path, float value) {
+    OnScreenFeed on_screen(feeding_on_screen_);
     auto slash = path.find('/');
     auto kind = device_kind_from_layout(path.substr(0, slash));
     std::string control = slash == std::string_view::npos ? std::string() : lower_case(path.substr(slash + 1));
@@ -156,6 +169,7 @@ bool InputSystem::send_control_value(std::string_view path, float value) {
 }
 
 bool InputSystem::send_control_value(std::string_view path, Vec2 value) {
+    OnScreenFeed on_screen(feeding_on_screen_);
     auto slash = path.find('/');
     auto kind = device_kind_from_layout(path.substr(0, slash));
     std::string control = slash == std::string_view::npos ? std::string() : lower_case(path.substr(slash + 1));
@@ -245,6 +259,8 @@ std::optional<float> InputSystem::virtual_axis(std::string_view name) const {
     if (it == virtual_axes_.end()) return std::nullopt;
     return it->second;
 }
+
+InputMode InputSystem::input_mode() const { return mode_tracker_.mode(engine_.services().runtime_platform()); }
 
 // ---- the input phase ----------------------------------------------------------------------------------
 
@@ -449,6 +465,7 @@ void InputSystem::on_input() {
             }
         }
         std::optional<InputDevice> actuated = apply(e);
+        if (actuated && !e.on_screen && actuated->id != on_screen_gamepad) mode_tracker_.device_used(actuated->kind);
         if (actuated) tell_players(*actuated);
         update_actions();
     }

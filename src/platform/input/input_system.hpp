@@ -29,6 +29,7 @@
 
 #include "platform/input/axes.hpp"
 #include "platform/input/devices.hpp"
+#include "platform/input/input_mode.hpp"
 #include "platform/input/keyboard.hpp"
 #include "platform/runtime/engine_system.hpp"
 
@@ -148,6 +149,14 @@ public:
     using PointerClaim = std::function<bool(Vec2 screen_position)>;
     void set_pointer_claim(PointerClaim claim) { pointer_claim_ = std::move(claim); }
 
+    // ---- input mode ---------------------------------------------------------------------------
+    // The kind of device the player uses now (input_mode.hpp): the last one that gave real input,
+    // or the runtime platform's own before any. On-screen controls standing in for a device and
+    // scenario clicks do not choose a mode.
+    InputMode input_mode() const;
+    InputModeTracker& input_mode_tracker() { return mode_tracker_; }
+    const InputModeTracker& input_mode_tracker() const { return mode_tracker_; }
+
     // ---- internals --------------------------------------------------------------------------
     void on_input() override;
     void on_scene_unloading() override;
@@ -179,9 +188,13 @@ private:
         Vec2 delta;
         bool has_delta = false;
         float value = 0;
+        bool on_screen = false;  // fed by an on-screen control standing in for the device
     };
 
-    void queue(Event event) { queued_.push_back(std::move(event)); }
+    void queue(Event event) {
+        event.on_screen = feeding_on_screen_;
+        queued_.push_back(std::move(event));
+    }
     void begin_frame();
     // Applies one event; returns the device it actuated, if any.
     std::optional<InputDevice> apply(const Event& event);
@@ -208,6 +221,8 @@ private:
     std::uint64_t input_frame_ = 0;
     std::vector<InputActionSet*> sets_;
     std::vector<PlayerInput*> players_;
+    InputModeTracker mode_tracker_;
+    bool feeding_on_screen_ = false;
 };
 
 }  // namespace platform::input

@@ -14,14 +14,21 @@ struct AnalyticsTest : ads_game_test::EngineTest {
     AnalyticsSdk& sdk() { return engine.system<AnalyticsSdk>(); }
 };
 
-TEST_F(AnalyticsTest, OnAndroidTheServiceStartsInTheStartStep) {
-    engine.services().set_runtime_platform(RuntimePlatform::android);
+// Every platform that is not iPhone starts the service at once, without asking about tracking.
+class AnalyticsNotOnIphone : public AnalyticsTest, public ::testing::WithParamInterface<RuntimePlatform> {};
+
+TEST_P(AnalyticsNotOnIphone, TheServiceStartsInTheStartStep) {
+    engine.services().set_runtime_platform(GetParam());
     engine.create_object("Analytics").add_component<AnalyticsInitialize>();
     EXPECT_FALSE(sdk().is_initialized());
     engine.frame(1.0 / 60);
     EXPECT_TRUE(sdk().is_initialized());
     EXPECT_EQ(log_count("asking for tracking authorisation"), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, AnalyticsNotOnIphone,
+                         ::testing::Values(RuntimePlatform::android, RuntimePlatform::desktop),
+                         [](const auto& info) { return std::string(runtime_platform_name(info.param)); });
 
 class AnalyticsOnIphone : public AnalyticsTest, public ::testing::WithParamInterface<const char*> {};
 
