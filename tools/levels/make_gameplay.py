@@ -14,6 +14,7 @@ UI = 5
 PLAYER_LAYER = 8
 WEAPON_LAYER = 10
 GROUND_MASK = 1 << 0
+CAMERA_OBSTACLE_MASK = 0xffffffff & ~((1 << PLAYER_LAYER) | (1 << WEAPON_LAYER))
 
 
 def turn(position, heading):
@@ -445,8 +446,10 @@ def gameplay_scene():
         obj("GameManager", [comp("GameManager", _ingamegui=ref("InGameUiHandler"))]),
         obj("GameplayCamera", [comp("Camera", field_of_view=60, clear_color="#87b5e0"), comp("AudioListener")],
             tag="MainCamera", active=False, position=[0, 3.2, -6], rotation=[12, 0, 0]),
-        obj("CameraRig", [comp("FreeLookCamera", follow=ref("Players/Player1/CameraTarget"),
-                               camera=ref("GameplayCamera"), distance=8, height=0.6, y_axis_value=22)], active=False),
+        # The level start points the rig at the character that plays; scenery (everything but the
+        # characters and their weapons) pulls it in so the character stays in view.
+        obj("CameraRig", [comp("FreeLookCamera", camera=ref("GameplayCamera"), distance=8, height=0.6,
+                               y_axis_value=22, obstacle_layers=CAMERA_OBSTACLE_MASK)], active=False),
         obj("Env", children=[
             obj("Ground", [comp("MeshRenderer", mesh="Plane", color="#6a9f4b"),
                            comp("BoxCollider", size=[1, 0.2, 1], center=[0, -0.1, 0])],

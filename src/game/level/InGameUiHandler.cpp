@@ -193,6 +193,9 @@ void InGameUiHandler::SetPlayersValue() {
 
     LevelView view = level_view(L);
     if (view.sets_camera) _myCamera->set_x_axis_value(view.camera_axis);
+    // The rig orbits the character that plays: its camera target, or the character itself.
+    ThirdPersonController& steering = *player.get_component<ThirdPersonController>();
+    _myCamera->follow = steering.CameraTarget.get() ? steering.CameraTarget : platform::Ref<GameObject>(&player);
     if (view.hud == HudSetup::destroy_counter) {
         DestoryCount->set_max_value(stats.TotalDestoryCount);
         DestoryCount->set_value(stats.TotalDestoryCount);

@@ -1,9 +1,13 @@
 #include "platform/kits/free_look_camera.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/input/devices.hpp"
+#include "platform/input/input_system.hpp"
 #include "platform/kits/axis_provider.hpp"
 #include "platform/math/helpers.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
 
@@ -12,6 +16,29 @@ namespace platform::kits {
 namespace {
 // Written out rather than std::clamp, which has no meaning for limits the wrong way round.
 float within(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+float finite_or(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+// A turning speed from scene data, kept where a player can still aim: a sign is the inversion
+// flags' business, and a speed of zero or thousands of degrees is a typo.
+float turn_speed(float speed, float fallback) {
+    return within(std::fabs(finite_or(speed, fallback)), FreeLookCamera::slowest_turn, FreeLookCamera::fastest_turn);
+}
+
+// The right stick of whichever controller is pushed furthest, after its dead zone.
+Vec2 right_stick(const input::InputSystem& input) {
+    Vec2 best{};
+    for (const auto& pad : input.gamepads()) {
+        const Vec2 v = input::stick_with_deadzone(pad.right_stick);
+        if (length_squared(v) > length_squared(best)) best = v;
+    }
+    return best;
+}
+
+// One frame never turns the view by more than this, so a pointer that jumps or a long frame
+// cannot fling it round.
+constexpr float largest_turn_per_frame = 45;
+constexpr float closest_distance = 0.5f;  // the camera is never pulled nearer than this
 }  // namespace
 
 void FreeLookCamera::set_x_axis_value(float degrees) {
@@ -19,33 +46,76 @@ void FreeLookCamera::set_x_axis_value(float degrees) {
 }
 
 void FreeLookCamera::set_y_axis_value(float degrees) {
-    if (std::isfinite(degrees)) y_axis_value = within(degrees, y_axis_min, y_axis_max);
+    if (std::isfinite(degrees)) y_axis_value = within(degrees, lowest(), highest());
+}
+
+float FreeLookCamera::lowest() const {
+    const float lo = within(finite_or(y_axis_min, lowest_elevation), lowest_elevation, highest_elevation);
+    const float hi = within(finite_or(y_axis_max, highest_elevation), lowest_elevation, highest_elevation);
+    return std::min(lo, hi);
+}
+
+float FreeLookCamera::highest() const {
+    const float lo = within(finite_or(y_axis_min, lowest_elevation), lowest_elevation, highest_elevation);
+    const float hi = within(finite_or(y_axis_max, highest_elevation), lowest_elevation, highest_elevation);
+    return std::max(lo, hi);
 }
 
 bool FreeLookCamera::compute_pose(Vec3& position, Quat& rotation) const {
     GameObject* target = follow.get();
     if (!target) return false;
-    const Vec3 look_point = target->transform().position() + Vec3{0, height, 0};
-    rotation = Quat::euler(within(y_axis_value, y_axis_min, y_axis_max), x_axis_value_, 0);
-    position = look_point - rotation * Vec3{0, 0, distance};
+    const Vec3 look_point = target->transform().position() + Vec3{0, finite_or(height, 0), 0};
+    const float elevation = within(finite_or(y_axis_value, 0), lowest(), highest());
+    rotation = Quat::euler(elevation, x_axis_value_, 0);
+    position = look_point - rotation * Vec3{0, 0, std::max(finite_or(distance, closest_distance), closest_distance)};
     return true;
 }
 
+void FreeLookCamera::turn(float dt) {
+    float yaw = 0, pitch = 0;  // degrees this frame
+    if (!x_axis_name.empty()) yaw += AxisProvider::get_axis(x_axis_name) * turn_speed(x_axis_speed, 300) * dt;
+    if (!y_axis_name.empty()) pitch += AxisProvider::get_axis(y_axis_name) * turn_speed(y_axis_speed, 120) * dt;
+    const Vec2 stick = right_stick(input::InputSystem::of(engine()));
+    yaw += stick.x * turn_speed(stick_x_speed, 180) * dt;
+    pitch += stick.y * turn_speed(stick_y_speed, 90) * dt;
+
+    yaw = within(yaw * (invert_x ? -1.0f : 1.0f), -largest_turn_per_frame, largest_turn_per_frame);
+    pitch = within(pitch * (invert_y ? -1.0f : 1.0f), -largest_turn_per_frame, largest_turn_per_frame);
+    if (yaw != 0) x_axis_value_ = delta_angle(0, x_axis_value_ + yaw);
+    y_axis_value = within(finite_or(y_axis_value, 0) - pitch, lowest(), highest());
+}
+
+void FreeLookCamera::keep_in_view(Vec3 look_point, Vec3& position, Quat& rotation) {
+    auto& physics = physics::world(engine());
+    const Vec3 moved = position;
+    const float gap = within(finite_or(clearance, 0.3f), 0.0f, 2.0f);
+
+    // Scenery between the target and the camera: come in front of it.
+    const Vec3 back = position - look_point;
+    const float reach = length(back);
+    if (reach > 1e-4f) {
+        if (auto hit = physics.raycast(look_point, back, reach + gap, obstacle_layers)) {
+            const float kept = std::max(hit->distance - gap, std::min(closest_distance, reach));
+            if (kept < reach) position = look_point + back * (kept / reach);
+        }
+    }
+    // The ground under the camera: stay above it. The ray starts at the look point's height, so
+    // a camera that sank into a slope still finds the surface over it.
+    const float top = std::max(position.y, look_point.y);
+    if (auto ground = physics.raycast({position.x, top, position.z}, {0, -1, 0}, 1e4f, obstacle_layers))
+        position.y = std::max(position.y, ground->point.y + gap);
+
+    if (length_squared(position - moved) > 1e-10f && length_squared(position - look_point) > 1e-8f)
+        rotation = Quat::look_rotation(look_point - position);
+}
+
 void FreeLookCamera::late_update() {
-    const float dt = engine().time().delta();
-    if (!x_axis_name.empty()) {
-        const float input = AxisProvider::get_axis(x_axis_name) * (invert_x ? -1.0f : 1.0f);
-        if (input != 0) x_axis_value_ = delta_angle(0, x_axis_value_ + input * x_axis_speed * dt);
-    }
-    if (!y_axis_name.empty()) {
-        const float input = AxisProvider::get_axis(y_axis_name) * (invert_y ? -1.0f : 1.0f);
-        y_axis_value -= input * y_axis_speed * dt;
-    }
-    y_axis_value = within(y_axis_value, y_axis_min, y_axis_max);
+    turn(engine().time().delta());
 
     Vec3 position;
     Quat rotation;
     if (!compute_pose(position, rotation)) return;
+    keep_in_view(follow.get()->transform().position() + Vec3{0, finite_or(height, 0), 0}, position, rotation);
     GameObject* placed = camera.get() ? camera.get() : &game_object();
     placed->transform().set_position_and_rotation(position, rotation);
 }
@@ -71,5 +141,9 @@ AXESTORM_REGISTER_TYPE_NAMED(FreeLookCamera, "FreeLookCamera") {
         .field("y_axis_name", &FreeLookCamera::y_axis_name)
         .field("y_axis_speed", &FreeLookCamera::y_axis_speed)
         .field("invert_y", &FreeLookCamera::invert_y)
+        .field("stick_x_speed", &FreeLookCamera::stick_x_speed)
+        .field("stick_y_speed", &FreeLookCamera::stick_y_speed)
+        .field("obstacle_layers", &FreeLookCamera::obstacle_layers)
+        .field("clearance", &FreeLookCamera::clearance)
         .method("SetXAxisValue", &FreeLookCamera::set_x_axis_value);
 }
