@@ -3,7 +3,7 @@
 // The character turns more slowly than the player steers, so without it a throw goes where the
 // character happens to face rather than where the player meant. The marker shows only while a
 // throw could start this moment: the character is in play and grounded, no punch or throw holds
-// its action latch, and its thrown axe is put away. It hides otherwise.
+// its action latch, no sprint is held, and its thrown axe is put away. It hides otherwise.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The aim marker: on the ground 10 units ahead of the character while a throw could start now,
-// hidden while the character is in the air, punching or has its axe out, back once the axe is
-// caught; it sits on the terrain even where a building stands at the aim point.
+// hidden while the character is in the air, punching, sprinting or has its axe out, back once the
+// axe is caught; it sits on the terrain even where a building stands at the aim point.
 #include <gtest/gtest.h>
 
 #include "game/level_stage.hpp"
@@ -91,7 +91,7 @@ TEST_F(ThrowAimMarkerTest, HidesFromTheThrowUntilTheAxeIsCaughtAndShowsAgainAtOn
     EXPECT_LT(distance(marker(), aim_on_flat_ground()), 1e-4f);
 }
 
-TEST_F(ThrowAimMarkerTest, HidesWhileAirborneAndWhilePunching) {
+TEST_F(ThrowAimMarkerTest, HidesWhileAirborneWhilePunchingAndWhileSprinting) {
     play();
     // Held until the character leaves the ground: a jump waits for the jump time-out to run down.
     c->inputs->JumpInput(true);
@@ -118,6 +118,14 @@ TEST_F(ThrowAimMarkerTest, HidesWhileAirborneAndWhilePunching) {
     c->controller->ResetAttack();
     frame();
     EXPECT_TRUE(ring->active_self()) << "shown once the punch has ended";
+
+    // A held sprint refuses the throw, so no marker promises one.
+    c->inputs->SprintInput(true);
+    frame();
+    EXPECT_FALSE(ring->active_self()) << "shown while sprinting";
+    c->inputs->SprintInput(false);
+    frame();
+    EXPECT_TRUE(ring->active_self()) << "shown again once the sprint is let go";
 }
 
 // The marker sits on the terrain: not on a roof standing at the aim point, and not at the
