@@ -17,13 +17,19 @@ trap 'rm -rf "$data"' EXIT
 "$binary" --headless --data-dir "$data" --frames 90 --screenshot "$out/boot.png"
 "$binary" --headless --data-dir "$data" --frames 270 --screenshot "$out/main-menu.png"
 # Each level in play: a scenario taps to start, waits for the opening cut scene and the fade,
-# throws the axe and takes the picture while it flies (on level 2 as it leaves the hand, before
-# it reaches the tanks).
+# walks up to the level's first target as a player would (the targets stand out of reach of the
+# start), throws the axe and takes the picture while it flies (on level 2 as it leaves the hand,
+# before it reaches the tank).
 for level in 1 2 3; do
-  flight=$([ "$level" = 2 ] && echo 3 || echo 14)
+  case $level in
+    1) near='{"distance": {"from": "Players/Player2", "to": "Missions/Mission1/BuildingA"}, "at_most": 8}'; flight=14 ;;
+    2) near='{"distance": {"from": "Players/Player1", "to": "Missions/Mission2/TankA"}, "at_most": 8}'; flight=3 ;;
+    3) near='{"distance": {"from": "Players/Player2", "to": [-12, 0, 0]}, "at_most": 0.1}'; flight=14 ;;
+  esac
   cat > "$data/level-$level-play.json" <<JSON
 {"setup": {"scene": "GamePlay", "game_data": {"LevelNo": $level, "CharacterSelected": $(( (level % 2) + 1 ))}},
- "steps": [{"wait_frames": 10}, {"click": "Canvas/TapToStart"}, {"wait_frames": 420}, {"tap": "e"},
+ "steps": [{"wait_frames": 10}, {"click": "Canvas/TapToStart"}, {"wait_frames": 420}, {"press": "w"},
+           {"wait_until": $near, "timeout": 20}, {"release": "w"}, {"wait_seconds": 0.4}, {"tap": "e"},
            {"wait_frames": $flight}, {"screenshot": "$out/level-$level.png"}]}
 JSON
   "$binary" --scenario "$data/level-$level-play.json" --data-dir "$data"

@@ -6,6 +6,7 @@ characters' input actions. Run it from the repository root after changing the la
     python3 tools/levels/make_gameplay.py
 """
 import json
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
@@ -23,10 +24,6 @@ def turn(position, heading):
     x, y, z = position
     h = math.radians(heading)
     return (round(x * math.cos(h) + z * math.sin(h), 4), y, round(-x * math.sin(h) + z * math.cos(h), 4))
-
-
-def turn_keys(keys, heading):
-    return [(t, turn(p, heading), (r[0], r[1] + heading, r[2])) for t, p, r in keys]
 
 
 def ref(path):
@@ -195,25 +192,30 @@ def building(name, position, height, color):
                       comp("Animator", controller="animation/building.json"),
                       comp("AudioSource", clip="audio/hit.wav", spatial_blend=1, volume=0.8),
                       comp("HudNavigationElement", world_offset=[0, height + 0.5, 0])],
-               [obj("Model", children=[
-                   mesh("Block", "Box", color, position=(0, height / 2, 0), scale=(2.2, height, 2.2)),
-                   mesh("Roof", "Box", "#6e4b3a", position=(0, height + 0.15, 0), scale=(2.4, 0.3, 2.4)),
-                   mesh("Window1", "Box", "#9fd3ff", position=(0.5, height * 0.7, -1.11), scale=(0.5, 0.6, 0.02)),
-                   mesh("Window2", "Box", "#9fd3ff", position=(-0.5, height * 0.7, -1.11), scale=(0.5, 0.6, 0.02)),
-               ])], position=list(position))
+               [obj("Model", children=building_model(height, color))], position=list(position))
+
+
+def building_model(height, color):
+    return [mesh("Block", "Box", color, position=(0, height / 2, 0), scale=(2.2, height, 2.2)),
+            mesh("Roof", "Box", "#6e4b3a", position=(0, height + 0.15, 0), scale=(2.4, 0.3, 2.4)),
+            mesh("Window1", "Box", "#9fd3ff", position=(0.5, height * 0.7, -1.11), scale=(0.5, 0.6, 0.02)),
+            mesh("Window2", "Box", "#9fd3ff", position=(-0.5, height * 0.7, -1.11), scale=(0.5, 0.6, 0.02))]
 
 
 def tank(name, position, heading=0):
     return obj(name, [comp("BuildingDestroy", tank=True, _TankDestory="templates/TankWreck.json"),
                       comp("BoxCollider", size=[2.4, 3.0, 3.4], center=[0, 1.5, 0]),
                       comp("HudNavigationElement", world_offset=[0, 3.2, 0])],
-               [mesh("Hull", "Box", "#556b2f", position=(0, 0.6, 0), scale=(2.4, 1.0, 3.4)),
-                mesh("TrackL", "Box", "#2f2f2f", position=(-1.25, 0.35, 0), scale=(0.4, 0.7, 3.6)),
-                mesh("TrackR", "Box", "#2f2f2f", position=(1.25, 0.35, 0), scale=(0.4, 0.7, 3.6)),
-                mesh("Turret", "Box", "#6b8e23", position=(0, 1.45, -0.2), scale=(1.5, 0.7, 1.6)),
-                mesh("Barrel", "Cylinder", "#3f4f1f", position=(0, 1.5, 1.2), rotation=(90, 0, 0),
-                     scale=(0.18, 1.2, 0.18))],
-               position=list(position), rotation=[0, 180 + heading, 0])
+               tank_model(), position=list(position), rotation=[0, 180 + heading, 0])
+
+
+def tank_model():
+    return [mesh("Hull", "Box", "#556b2f", position=(0, 0.6, 0), scale=(2.4, 1.0, 3.4)),
+            mesh("TrackL", "Box", "#2f2f2f", position=(-1.25, 0.35, 0), scale=(0.4, 0.7, 3.6)),
+            mesh("TrackR", "Box", "#2f2f2f", position=(1.25, 0.35, 0), scale=(0.4, 0.7, 3.6)),
+            mesh("Turret", "Box", "#6b8e23", position=(0, 1.45, -0.2), scale=(1.5, 0.7, 1.6)),
+            mesh("Barrel", "Cylinder", "#3f4f1f", position=(0, 1.5, 1.2), rotation=(90, 0, 0),
+                 scale=(0.18, 1.2, 0.18))]
 
 
 def jet_route(name, waypoints, speed):
@@ -222,12 +224,15 @@ def jet_route(name, waypoints, speed):
     mover = obj(name, [comp("Waypoints", waypoints=[ref(path + "Route/" + w["name"]) for w in waypoints],
                             Damageobj=ref(path + "/Jet"), speed=speed, WPradius=1)],
                 [obj("Jet", [comp("BuildingDestroy", Jet=True), comp("BoxCollider", size=[4.0, 1.6, 4.5]),
-                             comp("HudNavigationElement", world_offset=[0, 1.5, 0])],
-                     [mesh("Fuselage", "Capsule", "#9aa5b1", rotation=(90, 0, 0), scale=(0.7, 1.8, 0.7)),
-                      mesh("Wings", "Box", "#7b8794", scale=(4.0, 0.12, 1.2)),
-                      mesh("Tail", "Box", "#7b8794", position=(0, 0.5, -1.5), scale=(0.12, 0.9, 0.7)),
-                      mesh("Cockpit", "Sphere", "#1f3a5f", position=(0, 0.35, 0.9), scale=(0.5, 0.4, 0.7))])])
+                             comp("HudNavigationElement", world_offset=[0, 1.5, 0])], jet_model())])
     return [mover, obj(name + "Route", children=waypoints)]
+
+
+def jet_model():
+    return [mesh("Fuselage", "Capsule", "#9aa5b1", rotation=(90, 0, 0), scale=(0.7, 1.8, 0.7)),
+            mesh("Wings", "Box", "#7b8794", scale=(4.0, 0.12, 1.2)),
+            mesh("Tail", "Box", "#7b8794", position=(0, 0.5, -1.5), scale=(0.12, 0.9, 0.7)),
+            mesh("Cockpit", "Sphere", "#1f3a5f", position=(0, 0.35, 0.9), scale=(0.5, 0.4, 0.7))]
 
 
 def waypoint(name, position, heading):
@@ -237,35 +242,186 @@ def waypoint(name, position, heading):
 def gun(name, position, heading=0):
     path = "Missions/Mission3/" + name
     return obj(name, [comp("Weapon", bullet="templates/Bullet.json", fireRate=2)],
-               [mesh("Base", "Cylinder", "#4a4a4a", position=(0, 0.5, 0), scale=(1.2, 0.5, 1.2)),
-                obj("Turret", [comp("lookatplayer", _weapon=ref(path))], [
-                    mesh("Head", "Sphere", "#8b0000", scale=(0.9, 0.9, 0.9)),
-                    mesh("Barrel", "Cylinder", "#222222", position=(0, 0, 0.7), rotation=(90, 0, 0),
-                         scale=(0.18, 0.6, 0.18))], position=[0, 1.4, 0])],
-               position=list(position))
+               gun_model([comp("lookatplayer", _weapon=ref(path))]), position=list(position))
+
+
+def gun_model(turret_components=()):
+    return [mesh("Base", "Cylinder", "#4a4a4a", position=(0, 0.5, 0), scale=(1.2, 0.5, 1.2)),
+            obj("Turret", turret_components, [
+                mesh("Head", "Sphere", "#8b0000", scale=(0.9, 0.9, 0.9)),
+                mesh("Barrel", "Cylinder", "#222222", position=(0, 0, 0.7), rotation=(90, 0, 0),
+                     scale=(0.18, 0.6, 0.18))], position=[0, 1.4, 0])]
 
 
 # ---- cut scenes -----------------------------------------------------------------------------------
 
-def cut_scene(level, opening_keys, closing_keys, opening_length, closing_length):
+def cut_scene(level, opening_keys, closing_keys, opening_length, closing_length, stand_ins=(), stand_in_keys=()):
+    """A level's cut scenes. The mission's own targets wake only when play begins, so the opening
+    shows look-alike stand-ins where they stand; `stand_in_keys` (name, keys) moves some of them."""
     path = "CutScenes/CutScene%d" % level
 
-    def part(name, keys, length, marker, start):
+    def track(target, keys):
+        return {"target": ref(target), "world": True,
+                "position": [{"time": t, "value": list(p)} for t, p, _ in keys],
+                "rotation": [{"time": t, "value": list(r)} for t, _, r in keys]}
+
+    def part(name, keys, length, marker, start, extra=(), moved=()):
         return obj(name, [comp("Timeline", length=length, end_object=ref("%s/%s/%s" % (path, name, marker)),
-                               tracks=[{"target": ref("%s/%s/Camera" % (path, name)), "world": True,
-                                        "position": [{"time": t, "value": list(p)} for t, p, _ in keys],
-                                        "rotation": [{"time": t, "value": list(r)} for t, _, r in keys]}])],
+                               tracks=[track("%s/%s/Camera" % (path, name), keys)] +
+                                      [track("%s/%s/StandIns/%s" % (path, name, n), k) for n, k in moved])],
                    [obj("Camera", [comp("Camera", field_of_view=55, clear_color="#87b5e0"), comp("AudioListener")],
                         tag="MainCamera", position=list(keys[0][1]), rotation=list(keys[0][2])),
                     obj(marker, [comp("StartEnDGamePlay", Start=start, End=not start,
-                                      inGameUiHandler=ref("InGameUiHandler"))], active=False)],
+                                      inGameUiHandler=ref("InGameUiHandler"))], active=False)] + list(extra),
                    active=(name != "LAstCutScene"))
 
     return obj("CutScene%d" % level, children=[
-        part("FirstCutScene", opening_keys, opening_length, "StartMarker", True),
+        part("FirstCutScene", opening_keys, opening_length, "StartMarker", True,
+             [obj("StandIns", children=list(stand_ins))] if stand_ins else (), stand_in_keys),
         obj("MidCutScene"),
         part("LAstCutScene", closing_keys, closing_length, "EndMarker", False),
     ], active=False)
+
+
+# ---- the levels' layout -----------------------------------------------------------------------------
+# Each level is laid out in its own frame: its start point at the origin facing +z, the way its
+# camera first looks; turn() puts the frame into the world by the level's heading. An axe flies
+# about 10.4 out and back, so the targets stand apart from the start (the first throw reaches
+# nothing) and from each other (no throw reaches two). Each one lies along one of the eight
+# directions a keyboard walks, seen from where the player stood for the one before: walking
+# straight at a target until it is 8 away leaves the character facing it.
+
+LEVEL_HEADINGS = {1: 0, 2: 90, 3: -90}
+DIAGONAL = math.sqrt(0.5)
+
+
+def ahead(point, heading, length):
+    """The point `length` away from `point` (x, z) along a heading in degrees."""
+    h = math.radians(heading)
+    return (point[0] + length * math.sin(h), point[1] + length * math.cos(h))
+
+
+def level1_buildings():
+    """Ahead, then ahead-left, then ahead-right: three heights, so each reads as its own house."""
+    a = (0, 16)
+    b = ahead(ahead(a, 180, 8), -45, 8 + 12)     # seen ahead-left from 8 short of the first
+    c = ahead(ahead(b, 135, 8), 45, 20)          # seen ahead-right from 8 short of the second
+    return [("BuildingA", a, 6, "#d9a066"), ("BuildingB", b, 7, "#c47f5a"), ("BuildingC", c, 8, "#b56b4f")]
+
+
+def level2_tanks():
+    """Ahead, ahead-right, ahead-left; each hull turned its own way (degrees off facing the start)."""
+    a = (0, 14)
+    b = ahead(ahead(a, 180, 8), 45, 8 + 14.63)
+    c = ahead(ahead(b, -135, 8), -45, 20)
+    return [("TankA", a, 0), ("TankB", b, -60), ("TankC", c, 35)]
+
+
+# Where the player throws from on level 3, and the jets' two low passes: a throw from the first
+# spot, facing ahead, hovers on route A's low pass; from the second, facing left, on route B's.
+# Both passes fly at the axe's hovering height, 3 up, and 20 or more from the start.
+LEVEL3_SPOTS = [(0, 12), (-12, 12)]
+LEVEL3_ROUTES = [
+    ("JetRouteA", 6, [((-8, 3, 22), 90), ((8, 3, 22), 90), ((8, 4.5, 28), 270), ((-8, 4.5, 28), 270)]),
+    ("JetRouteB", 5, [((-22, 3, 4), 0), ((-22, 3, 20), 0), ((-28, 5, 20), 180), ((-28, 5, 4), 180)]),
+]
+# Bullets land about 24 from their gun, so both guns hit a player who stays at the start, and
+# neither hits one at the throwing spots.
+LEVEL3_GUNS = [("GunLeft", (-23, -4)), ("GunRight", (16, 17))]
+
+
+def on_ground(point, heading, y=0):
+    return turn((point[0], y, point[1]), heading)
+
+
+def mission1():
+    h = LEVEL_HEADINGS[1]
+    return obj("Mission1", children=[building(name, on_ground(p, h), height, color)
+                                     for name, p, height, color in level1_buildings()], active=False)
+
+
+def mission2():
+    h = LEVEL_HEADINGS[2]
+    return obj("Mission2", children=[tank(name, on_ground(p, h), h + turned)
+                                     for name, p, turned in level2_tanks()], active=False)
+
+
+def mission3():
+    h = LEVEL_HEADINGS[3]
+    children = []
+    for name, speed, points in LEVEL3_ROUTES:
+        children += jet_route(name, [waypoint("W%d" % i, turn(p, h), heading + h)
+                                     for i, (p, heading) in enumerate(points)], speed)
+    children += [gun(name, on_ground(p, h)) for name, p in LEVEL3_GUNS]
+    return obj("Mission3", children=children, active=False)
+
+
+def look(position, target):
+    """Camera Euler angles (pitch down positive, heading) that look from `position` at `target`."""
+    dx, dy, dz = (t - p for t, p in zip(target, position))
+    return (round(math.degrees(math.atan2(-dy, math.hypot(dx, dz))), 3),
+            round(math.degrees(math.atan2(dx, dz)), 3), 0)
+
+
+def shots(keys, heading):
+    """Cut-scene keys (time, camera position, point looked at) in a level's frame, put into the
+    world; headings are unwound so that no blend turns the long way round."""
+    out = []
+    for t, position, target in keys:
+        pitch, yaw, roll = look(position, target)
+        if out:
+            yaw += round((out[-1][2][1] - heading - yaw) / 360) * 360
+        out.append((t, turn(position, heading), (pitch, yaw + heading, roll)))
+    return out
+
+
+# The last key of each opening is where play hands over: behind and above the start, looking
+# ahead at the first target.
+HAND_OVER = ((0, 4.6, -7.5), (0, 2, 8))
+
+
+def level_cut_scenes():
+    """(opening keys, closing keys, opening length, closing length) of each level, in its frame:
+    the opening sweeps over the level's targets and comes down behind the start; the closing
+    rises from there over the ground the player cleared."""
+    return {
+        1: ([(0, (-24, 15, 2), (0, 3, 22)), (2.2, (12, 11, 8), (-3, 3, 24)), (4.0,) + HAND_OVER],
+            [(0,) + HAND_OVER, (1.5, (-16, 9, 8), (-2, 2, 22)), (3.0, (-8, 20, 44), (-2, 0, 20))], 4.0, 3.0),
+        2: ([(0, (26, 13, 6), (5, 2, 24)), (1.6, (-14, 10, 12), (6, 2, 22)), (3.0,) + HAND_OVER],
+            [(0,) + HAND_OVER, (2.0, (6, 16, 4), (5, 0, 22))], 3.0, 2.0),
+        3: ([(0, (12, 14, -2), (-10, 3, 18)), (1.6, (-16, 9, -6), (-8, 3, 18)), (3.0,) + HAND_OVER],
+            [(0,) + HAND_OVER, (2.0, (-6, 18, -2), (-10, 2, 16))], 3.0, 2.0),
+    }
+
+
+def stand_ins(level, length):
+    """Look-alikes of a level's targets for its opening: (objects, moving keys). The jets fly their
+    low pass, arriving where the real ones start as play begins."""
+    h = LEVEL_HEADINGS[level]
+    if level == 1:
+        return [obj(name, children=building_model(height, color), position=list(on_ground(p, h)))
+                for name, p, height, color in level1_buildings()], []
+    if level == 2:
+        return [obj(name, children=tank_model(), position=list(on_ground(p, h)), rotation=[0, 180 + h + turned, 0])
+                for name, p, turned in level2_tanks()], []
+    objects, keys = [], []
+    for name, speed, points in LEVEL3_ROUTES:
+        (first, heading), (second, _) = points[0], points[1]
+        start = [f - (s - f) * speed * length / math.dist(first, second) for f, s in zip(first, second)]
+        rotation = (0, heading + h, 0)
+        objects.append(obj(name, children=jet_model(), position=list(turn(start, h)), rotation=list(rotation)))
+        keys.append((name, [(0, turn(start, h), rotation), (length, turn(first, h), rotation)]))
+    objects += [obj(name, children=gun_model(), position=list(on_ground(p, h))) for name, p in LEVEL3_GUNS]
+    return objects, keys
+
+
+def cut_scenes():
+    parts = []
+    for level, (opening, closing, opening_length, closing_length) in level_cut_scenes().items():
+        objects, keys = stand_ins(level, opening_length)
+        parts.append(cut_scene(level, shots(opening, LEVEL_HEADINGS[level]), shots(closing, LEVEL_HEADINGS[level]),
+                               opening_length, closing_length, objects, keys))
+    return obj("CutScenes", children=parts)
 
 
 # ---- HUD and panels -------------------------------------------------------------------------------
@@ -414,29 +570,7 @@ def gameplay_scene():
         LoadingPanel=ref("Canvas/LoadingPanel"), _hudSystem=ref("GameCanvas"),
         RateUsUrl="https://axestorm.example/rate")
 
-    # Level 1: three buildings in a row ahead of the start; level 2: three tanks; level 3: jets
-    # crossing in front of the start while two guns fire from behind them.
-    mission1 = obj("Mission1", children=[
-        building("BuildingA", (-0.7, 0, 5), 6, "#d9a066"),
-        building("BuildingB", (0.7, 0, 7.5), 7, "#c47f5a"),
-        building("BuildingC", (0, 0, 10), 8, "#b56b4f"),
-    ], active=False)
-    # Each level's targets lie ahead of its start, in the direction its camera first looks.
-    h2, h3 = 90, -90
-    mission2 = obj("Mission2", children=[tank("TankA", turn((0, 0, 5), h2), h2), tank("TankB", turn((0, 0, 7.5), h2), h2),
-                                         tank("TankC", turn((0, 0, 10), h2), h2)], active=False)
-    # Both routes cross the point the axe hovers at (10 ahead of the start, 3 up), in turn.
-    lane_a = [waypoint("W0", turn((-7, 3, 10), h3), 90 + h3), waypoint("W1", turn((7, 3, 10), h3), 90 + h3),
-              waypoint("W2", turn((7, 4, 15), h3), 270 + h3), waypoint("W3", turn((-7, 4, 15), h3), 270 + h3)]
-    lane_b = [waypoint("W0", turn((7, 3, 10), h3), 270 + h3), waypoint("W1", turn((-7, 3, 10), h3), 270 + h3),
-              waypoint("W2", turn((-7, 6, 18), h3), 90 + h3), waypoint("W3", turn((7, 6, 18), h3), 90 + h3)]
-    mission3 = obj("Mission3", children=jet_route("JetRouteA", lane_a, 6) + jet_route("JetRouteB", lane_b, 5) + [
-                                         gun("GunLeft", turn((-12, 0, 20), h3)), gun("GunRight", turn((12, 0, 20), h3))], active=False)
-
-    opening1 = [(0, (14, 9, -6), (25, -60, 0)), (2.0, (6, 5, -8), (18, -30, 0)), (4.0, (0, 3.2, -6), (12, 0, 0))]
-    closing1 = [(0, (0, 4, -6), (15, 0, 0)), (1.5, (-8, 6, 4), (20, 60, 0)), (3.0, (-10, 10, 14), (35, 120, 0))]
-    opening = [(0, (0, 12, -14), (35, 0, 0)), (1.5, (0, 3.2, -6), (12, 0, 0))]
-    closing = [(0, (0, 3.2, -6), (12, 0, 0)), (2.0, (0, 14, -10), (45, 0, 0))]
+    h2, h3 = LEVEL_HEADINGS[2], LEVEL_HEADINGS[3]
 
     objects = [
         obj("Directional Light", [comp("Light", color="#fff4e0", intensity=1.1, shadows=True,
@@ -466,9 +600,8 @@ def gameplay_scene():
         obj("Players", children=[character(1, "#2d6cdf", "2d6cdf"), character(2, "#c0392b", "c0392b")]),
         obj("Weapons", children=[thrown_axe(1), thrown_axe(2)]),
         obj("AimMarkers", children=[aim_marker(1), aim_marker(2)]),
-        obj("Missions", children=[mission1, mission2, mission3]),
-        obj("CutScenes", children=[cut_scene(1, opening1, closing1, 4.0, 3.0), cut_scene(2, turn_keys(opening, h2), turn_keys(closing, h2), 1.5, 2.0),
-                                   cut_scene(3, turn_keys(opening, h3), turn_keys(closing, h3), 1.5, 2.0)]),
+        obj("Missions", children=[mission1(), mission2(), mission3()]),
+        cut_scenes(),
         canvas(),
         menus(),
     ]
