@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev libstb-dev libbullet-dev libbox2d-dev librecast-dev
   libopenal-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libfreetype-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  libgl1-mesa-dri libegl1 xvfb xauth
+  libgl1-mesa-dri libegl1 xvfb xauth xdotool
   clang-14 libclang-rt-14-dev llvm-14
 )
 

@@ -76,7 +76,6 @@ bool pointer_looks(const platform::input::InputSystem& input) {
     return input.device_present(platform::input::DeviceKind::mouse);
 }
 
-
 }  // namespace
 
 // ---- start of level ------------------------------------------------------------------------------
@@ -290,11 +289,13 @@ void InGameUiHandler::PausePressed() {
     request_interstitial();
     engine().time().set_time_scale(0);
     PausePanel->set_active(true);
+    platform::log::info("Level paused");
 }
 
 void InGameUiHandler::ResumePressed() {
     PausePanel->set_active(false);
     engine().time().set_time_scale(1);
+    platform::log::info("Level resumed");
 }
 
 void InGameUiHandler::GoToScene(const char* scene) {

@@ -11,6 +11,7 @@
 #include "platform/input/input_system.hpp"
 #include "platform/input/keyboard.hpp"
 #include "platform/runtime/engine.hpp"
+#include "platform/services/log.hpp"
 
 namespace platform::render::detail {
 
@@ -133,6 +134,7 @@ void SdlInputFeed::apply_cursor_state(Engine& engine, bool focused) {
     if (lock != locked_) {
         locked_ = lock;
         SDL_SetRelativeMouseMode(locked_ ? SDL_TRUE : SDL_FALSE);
+        log::info("Window: the mouse pointer is {}", locked_ ? "held for looking" : "free");
     }
     if (!locked_) SDL_ShowCursor(input.cursor_visible() ? SDL_ENABLE : SDL_DISABLE);
 }

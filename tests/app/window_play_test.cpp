@@ -1,0 +1,53 @@
+// Level 1 played in a real window on a virtual X server with real X input events (xdotool, see
+// play_in_window.sh): keys walk and throw, the mouse looks, Esc pauses and a click on Resume
+// resumes. The game's log shows the pointer held in play, free on the pause panel and held again.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "program_run.hpp"
+
+namespace {
+
+bool installed(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string read_file(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(WindowPlay, KeysAndMouseInPlayEscPausesAndAClickOnResumeResumes) {
+    if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
+    program::TempFolder work;
+    const std::string command = "unset DISPLAY; timeout 150 " + std::string(AXESTORM_TEST_DIR) + "/app/play_in_window.sh " +
+                                AXESTORM_BINARY + " " + work.path.string() + " 2>&1";
+    program::Run script{-1, {}};
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) script.output.append(buffer, n);
+        script.exit_code = WEXITSTATUS(pclose(pipe));
+    }
+    const std::string log = read_file(work.path / "game.log");
+    ASSERT_EQ(script.exit_code, 0) << script.output << "\n--- the game's log ---\n" << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+
+    // In this order: held for play, paused, freed on the panel, resumed by the click, held again.
+    const char* const steps[] = {"the mouse pointer is held for looking", "Level paused", "the mouse pointer is free",
+                                 "Level resumed", "the mouse pointer is held for looking"};
+    std::size_t at = 0;
+    for (const char* step : steps) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << "'" << step << "' in order in:\n" << log;
+        ++at;
+    }
+    EXPECT_THAT(log, ::testing::HasSubstr("Window closed after"));
+    EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("[error]")));
+}
+
+}  // namespace
