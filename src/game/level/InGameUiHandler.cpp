@@ -71,9 +71,10 @@ bool pause_key_went_down(const platform::input::InputSystem& input) {
     return false;
 }
 
-// The mouse looks around where one is at hand; touch screens and controllers leave the pointer be.
+// The mouse looks around while the player uses keys and a mouse; with a controller or a finger
+// the pointer is left be.
 bool pointer_looks(const platform::input::InputSystem& input) {
-    return input.device_present(platform::input::DeviceKind::mouse);
+    return input.input_mode() == platform::input::InputMode::keyboard_mouse;
 }
 
 }  // namespace

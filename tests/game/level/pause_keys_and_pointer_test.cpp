@@ -96,10 +96,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, PauseKeys, ::testing::ValuesIn(pause_keys),
 
 // ---- the pointer ------------------------------------------------------------------------------------
 
+// On a desktop, where keys and a mouse are the starting input mode.
 struct Pointer : ::testing::Test {
     Engine engine;
     Stage stage{engine};
     input::InputSystem& input = input::InputSystem::of(engine);
+
+    Pointer() { engine.services().set_runtime_platform(RuntimePlatform::desktop); }
 
     ~Pointer() override { GameData::LevelNo = 1; }
     bool captured() {
@@ -147,10 +150,15 @@ TEST_F(Pointer, IsFreeDuringCutScenesAndOnceThePlayerIsSwitchedOff) {
     EXPECT_FALSE(captured()) << "the character is gone (a loss switched play off)";
 }
 
-TEST_F(Pointer, IsLeftFreeWhenNoMouseIsAtHand) {
-    input.set_device_present(input::DeviceKind::mouse, false);
+TEST_F(Pointer, IsHeldOnlyWhileThePlayerUsesKeysAndAMouse) {
     stage.play(1);
-    EXPECT_FALSE(captured());
+    input.gamepad_button(0, "buttonSouth", true);
+    EXPECT_FALSE(captured()) << "a controller";
+    input.touch_began(0, {100, 100});
+    EXPECT_FALSE(captured()) << "a finger";
+    input.touch_ended(0, {100, 100});
+    input.key_down("w");
+    EXPECT_TRUE(captured()) << "keys again";
 }
 
 }  // namespace
