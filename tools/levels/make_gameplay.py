@@ -442,7 +442,9 @@ def canvas():
            [label("MissionText", "", (0.5, 0.5), (0, 0), (880, 100), font_size=40)], active=False),
         button("PauseButton", "II", (0.5, 1), (0, -60), (90, 90), [handler("PausePressed")], color="#444444"),
     ])
-    return ui("GameCanvas", [comp("Canvas", sort_order=0), full_screen(),
+    # Above the on-screen controls, whose look pad spans the right half of the screen: the pause
+    # button and the banner take their touches first.
+    return ui("GameCanvas", [comp("Canvas", sort_order=2), full_screen(),
                              comp("HudNavigation", player_transform=ref("Players/Player1"))],
               [hud], active=False)
 
