@@ -354,6 +354,21 @@ struct PrefsStore::Impl {
         auto [it, inserted] = cache.insert_or_assign(std::string(key), std::move(value));
         save(Change{Change::set, it->first, &it->second});
     }
+
+    // The shared halves of begin_batch/end_batch and Batch.
+    void enter_batch() {
+        std::lock_guard lock(mutex);
+        ++batch_depth;
+    }
+
+    void leave_batch() {
+        std::lock_guard lock(mutex);
+        if (batch_depth == 0) {
+            log::error("prefs: end_batch without begin_batch on {}", file.string());
+            return;
+        }
+        if (--batch_depth == 0) commit_batch();
+    }
 };
 
 // ---- public API -----------------------------------------------------------------------------------
@@ -474,29 +489,11 @@ void PrefsStore::delete_all() {
     impl_->save(Change{Change::remove_all, {}});
 }
 
-void PrefsStore::begin_batch() {
-    std::lock_guard lock(impl_->mutex);
-    ++impl_->batch_depth;
-}
+void PrefsStore::begin_batch() { impl_->enter_batch(); }
+void PrefsStore::end_batch() { impl_->leave_batch(); }
 
-void PrefsStore::end_batch() {
-    std::lock_guard lock(impl_->mutex);
-    if (impl_->batch_depth == 0) {
-        log::error("prefs: end_batch without begin_batch on {}", impl_->file.string());
-        return;
-    }
-    if (--impl_->batch_depth == 0) impl_->commit_batch();
-}
-
-PrefsStore::Batch::Batch(PrefsStore& store) : impl_(store.impl_.get()) {
-    std::lock_guard lock(impl_->mutex);
-    ++impl_->batch_depth;
-}
-
-PrefsStore::Batch::~Batch() {
-    std::lock_guard lock(impl_->mutex);
-    if (--impl_->batch_depth == 0) impl_->commit_batch();
-}
+PrefsStore::Batch::Batch(PrefsStore& store) : impl_(store.impl_.get()) { impl_->enter_batch(); }
+PrefsStore::Batch::~Batch() { impl_->leave_batch(); }
 
 std::vector<PrefEntry> PrefsStore::entries() const {
     std::lock_guard lock(impl_->mutex);
