@@ -29,7 +29,7 @@ std::optional<sqlite3_int64> max_rowid(sqlite3* db) {
 }
 
 // Biggest damaged file read into memory when SQLite will not read it in place.
-constexpr std::size_t max_copy_bytes = 64u << 20;
+constexpr std::size_t max_copy_bytes = 64 * mebibyte;
 
 unsigned read_be(const std::string& bytes, std::size_t at, std::size_t n) {
     unsigned v = 0;
@@ -42,9 +42,6 @@ unsigned read_be(const std::string& bytes, std::size_t at, std::size_t n) {
 // read as damaged, so only their rows are lost) and the copy is marked as not using a write-ahead
 // log.
 Connection open_padded_copy(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size < 100 || size > max_copy_bytes) return nullptr;
     WholeFile read = read_whole_file(file, max_copy_bytes);
     if (!read.ok()) return nullptr;
     std::string bytes = std::move(read.bytes);
@@ -96,10 +93,7 @@ Salvage salvage_rows(const std::filesystem::path& file) {
     auto take = [&](sqlite3_stmt* row) {
         std::optional<Value> value;
         if (sqlite3_column_type(row, 0) == SQLITE_TEXT) value = decode(row, 1);
-        if (value)
-            out.rows.insert_or_assign(column_string(row, 0), std::move(*value));
-        else
-            ++out.unreadable_rows;
+        if (value) out.rows.insert_or_assign(column_string(row, 0), std::move(*value));
     };
 
     const std::optional<sqlite3_int64> last_rowid = max_rowid(db.get());
@@ -115,7 +109,6 @@ Salvage salvage_rows(const std::filesystem::path& file) {
         if (rc == SQLITE_DONE) break;
 
         // The scan broke after `last`: find the next row that can be read by its rowid.
-        ++out.unreadable_stretches;
         if (last == std::numeric_limits<sqlite3_int64>::min()) last = 0;  // our rowids start at 1
         const sqlite3_int64 room = std::numeric_limits<sqlite3_int64>::max() - last;
         sqlite3_int64 end = last + std::min(room, max_lookups_per_stretch);

@@ -2,7 +2,6 @@
 // bad page costs the player the keys on that page and not every setting. Internal to prefs/.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,9 +12,7 @@
 namespace platform::prefs_sqlite {
 
 struct Salvage {
-    std::map<std::string, Value, std::less<>> rows;
-    std::size_t unreadable_rows = 0;     // rows read whose key or value is not in our format
-    std::size_t unreadable_stretches = 0;  // runs of rows the file could not give back
+    std::map<std::string, Value, std::less<>> rows;  // rows in our format, by key
 };
 
 // Reads the prefs table of `file` row by row, stepping over rows that cannot be read. Never
