@@ -41,8 +41,15 @@ std::string format_value(const PrefEntry& e) {
     return std::get<std::string>(e.value);
 }
 
+// Whether `s` starts with a C1 control character (U+0080 to U+009F) in UTF-8.
+bool starts_with_c1(std::string_view s) {
+    return s.size() >= 2 && static_cast<unsigned char>(s[0]) == 0xc2 && static_cast<unsigned char>(s[1]) >= 0x80 &&
+           static_cast<unsigned char>(s[1]) < 0xa0;
+}
+
 // Length of the well-formed UTF-8 sequence at the start of `s` that is not a C1 control, else 0.
 std::size_t printable_utf8_length(std::string_view s) {
+    if (starts_with_c1(s)) return 0;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = byte(0);
     std::size_t length = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
@@ -50,7 +57,6 @@ std::size_t printable_utf8_length(std::string_view s) {
     for (std::size_t i = 1; i < length; ++i)
         if ((byte(i) & 0xc0) != 0x80) return 0;
     const unsigned second = byte(1);
-    if (lead == 0xc2 && second < 0xa0) return 0;                       // C1 controls
     if ((lead == 0xe0 && second < 0xa0) || (lead == 0xf0 && second < 0x90)) return 0;  // overlong
     if ((lead == 0xed && second >= 0xa0) || (lead == 0xf4 && second >= 0x90)) return 0;  // surrogates, > U+10FFFF
     return length;
@@ -91,9 +97,7 @@ std::string key_problem(std::string_view key) {
     if (key.empty()) return "KEY must not be empty";
     for (std::size_t i = 0; i < key.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(key[i]);
-        const bool c1 = c == 0xc2 && i + 1 < key.size() && static_cast<unsigned char>(key[i + 1]) < 0xa0 &&
-                        static_cast<unsigned char>(key[i + 1]) >= 0x80;
-        if (c < 0x20 || c == 0x7f || c1)
+        if (c < 0x20 || c == 0x7f || starts_with_c1(key.substr(i)))
             return fmt::format("KEY '{}' holds a control character at byte {}", escaped(key, false), i);
     }
     return {};
