@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "game/core/Prefs.hpp"
+#include "platform/kits/ads_overlay.hpp"
 #include "platform/kits/analytics_sdk.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/game_object.hpp"
@@ -11,6 +12,7 @@
 
 using platform::kits::AdMediation;
 using platform::kits::AdsFacade;
+using platform::kits::AdsOverlay;
 using platform::kits::AnalyticsSdk;
 using platform::kits::ProgressionStatus;
 
@@ -83,6 +85,12 @@ void AdManager::ShowInterstitial() {
     } catch (...) {
         engine().report_exception(this, "ShowInterstitial");
     }
+}
+
+bool AdManager::AdOnScreen() const {
+    const auto& children = game_object().children();
+    const bool ad_break = !children.empty() && children.front()->active_self();
+    return ad_break || engine().system<AdsOverlay>().full_screen_open();
 }
 
 platform::Sequence AdManager::InterstitialRoutine() {

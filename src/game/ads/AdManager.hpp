@@ -55,6 +55,10 @@ public:
     void LevelAnalyticscompleted(int LevelSelected);
     void LevelAnalyticsfailed(int LevelSelected);
 
+    // The ad break's bar or a full-screen ad is over the game, waiting for its time or the player:
+    // play must not carry on (or hold the mouse pointer) behind it.
+    bool AdOnScreen() const;
+
     // The position the MRec is created at (set from MBRPosition when the banner is set up).
     platform::kits::AdViewPosition mrec_position() const { return MBRposition; }
 

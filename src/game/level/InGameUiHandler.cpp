@@ -115,11 +115,19 @@ bool InGameUiHandler::PlayRunning() {
     if (L >= 0 && static_cast<std::size_t>(L) < MyCutScenes.size() && shown(MyCutScenes[std::size_t(L)].CutScene))
         return false;
     return !shown(TapToStartScreen) && !shown(PausePanel) && !shown(LevelCompletePanel) && !shown(LevelFailPanel) &&
-           !shown(LoadingPanel);
+           !shown(LoadingPanel) && !AdOnScreen();
 }
 
 bool InGameUiHandler::PausedOnly() {
-    return shown(PausePanel) && !shown(LevelCompletePanel) && !shown(LevelFailPanel) && !shown(LoadingPanel);
+    return shown(PausePanel) && !shown(LevelCompletePanel) && !shown(LevelFailPanel) && !shown(LoadingPanel) &&
+           !AdOnScreen();
+}
+
+// The ad a pause asked for stands over the pause panel until it closes: no key may resume play
+// behind it, and the pointer stays free for its close button.
+bool InGameUiHandler::AdOnScreen() {
+    AdManager* ads = AdManager::_Instance.get();
+    return ads && ads->AdOnScreen();
 }
 
 void InGameUiHandler::update() {

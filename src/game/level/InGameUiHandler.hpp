@@ -92,10 +92,11 @@ private:
     // Puts GameData's level and character back in range of this scene's tables when a tampered
     // store or caller left them outside.
     void KeepSelectionInRange();
-    // Play runs: the character is out and no tap screen, cut scene, panel or loading screen is up.
+    // Play runs: the character is out and no tap screen, cut scene, panel, loading screen or ad is up.
     bool PlayRunning();
-    // Only the pause panel is up, so resuming goes back to play.
+    // Only the pause panel is up (no ad over it), so resuming goes back to play.
     bool PausedOnly();
+    bool AdOnScreen();
 
     bool completed_ = false;  // this load of the level scene has paid its reward
 };

@@ -97,6 +97,14 @@ void AdsOverlay::relayout(GameObject& screen, const AdScreenDesc& desc) {
     }
 }
 
+bool AdsOverlay::full_screen_open() const {
+    const GameObject* r = roots_[1].get();
+    if (!r) return false;
+    for (const auto& screen : r->children())
+        if (const AdScreen* ad = screen->get_component<AdScreen>(); ad && !ad->closed && screen->active_self()) return true;
+    return false;
+}
+
 AdScreen& AdsOverlay::open_full_screen(const std::string& kind, std::string text, const std::string& advertiser) {
     AdScreenDesc desc;
     desc.name = kind;

@@ -90,6 +90,8 @@ public:
     AdScreen& open_full_screen(const std::string& kind, std::string text, const std::string& advertiser);
     // Moves a screen to the layout of `desc` (a banner changing sides).
     static void relayout(GameObject& screen, const AdScreenDesc& desc);
+    // An interstitial, rewarded video or app-open ad covers the game and waits for the player.
+    bool full_screen_open() const;
 
 private:
     Engine& engine_;

@@ -8,6 +8,7 @@
 
 #include "game/level_stage.hpp"
 #include "platform/input/input_system.hpp"
+#include "platform/kits/ads_overlay.hpp"
 
 namespace {
 
@@ -33,6 +34,16 @@ const PauseKey pause_keys[] = {
     {"Start", [](input::InputSystem& in, bool down) { in.gamepad_button(0, "start", down); }},
 };
 
+// Lets the ad break a pause asked for run out, then closes the interstitial it opens, as the
+// player does with its close button.
+void let_the_pause_ad_go(Engine& engine) {
+    while (Stage::ad_break_showing()) engine.frame(level_test::frame_time);
+    GameObject* screen = engine.find_any("AdsFullScreen/Interstitial");
+    ASSERT_NE(screen, nullptr) << "no interstitial on screen";
+    screen->get_component<kits::AdScreen>()->close();
+    engine.frame(level_test::frame_time);
+}
+
 struct PauseKeys : ::testing::TestWithParam<PauseKey> {
     Engine engine;
     Stage stage{engine};
@@ -55,6 +66,13 @@ TEST_P(PauseKeys, PauseAndResumePlayLikeThePauseAndResumeButtons) {
     press();
     EXPECT_TRUE(paused());
     EXPECT_TRUE(Stage::ad_break_showing()) << "a key pause asks for an interstitial as the button does";
+    press();
+    EXPECT_TRUE(paused()) << "no key resumes play behind the ad break";
+    while (Stage::ad_break_showing()) engine.frame(level_test::frame_time);
+    press();
+    EXPECT_TRUE(paused()) << "nor behind the interstitial that follows it";
+    EXPECT_FALSE(input.cursor_locked()) << "the pointer stays free for the ad's close button";
+    let_the_pause_ad_go(engine);
     press();
     EXPECT_FALSE(stage.pause_panel->active_self());
     EXPECT_EQ(engine.time().time_scale(), 1.0f);
@@ -132,7 +150,9 @@ TEST_F(Pointer, IsHeldForLookingInPlayAndFreeOnEveryPanel) {
     stage.handler->PausePressed();
     EXPECT_FALSE(captured());
     stage.handler->ResumePressed();
-    EXPECT_TRUE(captured());
+    EXPECT_FALSE(captured()) << "the ad the pause asked for is still over the game";
+    let_the_pause_ad_go(engine);
+    EXPECT_TRUE(captured()) << "back in play once the ad has gone";
 }
 
 TEST_F(Pointer, IsFreeDuringCutScenesAndOnceThePlayerIsSwitchedOff) {
