@@ -132,7 +132,7 @@ struct PrefsStore::Impl {
     mutable std::mutex mutex;
 
     ~Impl() {
-        if (in_transaction) commit_batch();
+        commit_batch();
         close_connection();
     }
 
@@ -304,21 +304,16 @@ struct PrefsStore::Impl {
         std::string reason;
         if (!db && !reopen(reason)) return refuse(change.describe(), reason, SQLITE_CANTOPEN);
 
-        int rc = SQLITE_OK;
         const bool batched = batch_depth > 0;
-        if (batched && !in_transaction) {
-            rc = run_plain(db, "BEGIN IMMEDIATE");
-            if (rc != SQLITE_OK) return refuse(change.describe(), describe(db, rc), rc);
-            in_transaction = true;
-        }
         // Outside a batch a single change commits by itself; the whole cache needs a transaction.
         const bool own_transaction = !batched && dirty;
-        if (own_transaction) {
-            rc = run_plain(db, "BEGIN IMMEDIATE");
+        if ((batched && !in_transaction) || own_transaction) {
+            const int rc = run_plain(db, "BEGIN IMMEDIATE");
             if (rc != SQLITE_OK) return refuse(change.describe(), describe(db, rc), rc);
+            in_transaction = batched;
         }
         const bool everything = dirty;
-        rc = everything ? write_everything() : step_change(change);
+        int rc = everything ? write_everything() : step_change(change);
         if (rc == SQLITE_OK && own_transaction) rc = run_plain(db, "COMMIT");
         if (rc != SQLITE_OK) {
             const std::string reason_text = describe(db, rc);
