@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <type_traits>
 
@@ -45,9 +46,11 @@ double seconds_value(const std::string& option, const std::string& text) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (end != text.data() + text.size() || (error != std::errc() && error != std::errc::result_out_of_range))
         throw UsageError(fmt::format("{}: '{}' is not a valid number", option, text));
-    if (!std::isfinite(value) && error != std::errc::result_out_of_range)
+    // Past a double's range either way: strtod reads too large as infinite and too small as zero,
+    // so the range checks below name the fault.
+    if (error == std::errc::result_out_of_range) value = std::strtod(text.c_str(), nullptr);
+    else if (!std::isfinite(value))
         throw UsageError(fmt::format("{} must be a finite number of seconds (given: {})", option, text));
-    if (error == std::errc::result_out_of_range) value = text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
     if (value < 0) throw UsageError(fmt::format("{} must not be negative (given: {})", option, text));
     if (value > max_run_seconds)
         throw UsageError(fmt::format("{} must be at most {} (a day; given: {})", option, max_run_seconds, text));

@@ -79,6 +79,7 @@ TEST(Options, ValuesMayBeJoinedWithEqualsAndTheLastOfARepeatedOptionCounts) {
 TEST(Options, TheEdgesOfEachRangeAreAccepted) {
     EXPECT_EQ(parse("--seconds 0").seconds, 0.0);
     EXPECT_EQ(parse("--seconds 86400").seconds, app::max_run_seconds);
+    EXPECT_EQ(parse("--seconds 1e-999").seconds, 0.0);  // too small for a double: no time at all, not too long
     EXPECT_EQ(parse("--frames 0").frames, 0);
     EXPECT_EQ(parse("--frames 5184000").frames, app::max_run_frames);
     EXPECT_EQ(parse("--seed 0").seed, 0u);
