@@ -78,13 +78,10 @@ void Runner::call(const Spec& spec) {
 void Runner::click(const std::string& path) {
     GameObject& o = object_at(path);
     if (!o.active_in_hierarchy()) throw StepError(fmt::format("'{}' is inactive and cannot be clicked", path));
-    for (const auto& c : o.components())
-        if (auto* clickable = dynamic_cast<platform::ui::Clickable*>(c.get())) {
-            if (!clickable->can_click()) throw StepError(fmt::format("'{}' is not interactable", path));
-            clickable->click();
-            return;
-        }
-    throw StepError(fmt::format("'{}' has nothing that can be clicked", path));
+    auto* clickable = o.get_component<platform::ui::Clickable>();
+    if (!clickable) throw StepError(fmt::format("'{}' has nothing that can be clicked", path));
+    if (!clickable->can_click()) throw StepError(fmt::format("'{}' is not interactable", path));
+    clickable->click();
 }
 
 void Runner::key(const std::string& name, const char* action) {

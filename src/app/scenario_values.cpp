@@ -1,6 +1,5 @@
 // Reading and writing the game's state for scenario steps and conditions: objects by path,
 // component fields, process-wide fields, preferences, transforms, animators and spawned copies.
-#include <cmath>
 
 #include <fmt/format.h>
 
@@ -40,8 +39,7 @@ Component& Runner::component_of(GameObject& o, const std::string& type_name) {
 }
 
 platform::animation::Animator& Runner::animator_of(GameObject& o) {
-    for (const auto& c : o.components())
-        if (auto* a = dynamic_cast<platform::animation::Animator*>(c.get())) return *a;
+    if (auto* a = o.get_component<platform::animation::Animator>()) return *a;
     throw StepError(fmt::format("'{}' has no Animator", o.path()));
 }
 
@@ -173,9 +171,7 @@ Reading Runner::read_distance(const Spec& spec) {
         b = spec.vec3("to", max_coordinate);
         to = fmt::format("[{}, {}, {}]", b.x, b.y, b.z);
     }
-    platform::Vec3 d{a.x - b.x, a.y - b.y, a.z - b.z};
-    return {std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z),
-            fmt::format("the distance from '{}' to {}", from, to)};
+    return {double(platform::distance(a, b)), fmt::format("the distance from '{}' to {}", from, to)};
 }
 
 // {"object": "Path", "parameter": "Speed"} or {"object": "Path", "trigger": "throw"}.
