@@ -135,15 +135,10 @@ GameObject* find_object(const std::vector<std::unique_ptr<GameObject>>& roots, s
     if (!segments || segments->empty()) return nullptr;
     if (segments->size() == 1 && name_or_path.find('/') == std::string_view::npos)
         return find_named(roots, segments->front(), include_inactive);
-    const std::vector<std::unique_ptr<GameObject>>* siblings = &roots;
-    GameObject* at = nullptr;
-    for (const PathSegment& segment : *segments) {
-        std::size_t i = find_segment(*siblings, segment, name_of);
-        if (i == siblings->size()) return nullptr;
-        at = (*siblings)[i].get();
-        siblings = &at->children();
-    }
-    return include_inactive || at->active_in_hierarchy() ? at : nullptr;
+    const std::size_t root = find_segment(roots, segments->front(), name_of);
+    if (root == roots.size()) return nullptr;
+    GameObject* at = find_descendant(*roots[root], std::span(*segments).subspan(1));
+    return at && (include_inactive || at->active_in_hierarchy()) ? at : nullptr;
 }
 }  // namespace
 

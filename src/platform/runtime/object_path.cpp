@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/runtime/game_object.hpp"
+
 namespace platform {
 
 std::optional<PathSegment> parse_path_segment(std::string_view text) {
@@ -45,6 +47,17 @@ std::string bad_path_message(std::string_view path) {
     return fmt::format("'{}' is not a valid object path (names separated by '/', each name optionally "
                        "followed by a sibling index from 0 to {}, as in \"Panel/Button[1]\")",
                        path, max_path_index);
+}
+
+GameObject* find_descendant(GameObject& from, std::span<const PathSegment> segments) {
+    GameObject* at = &from;
+    for (const PathSegment& segment : segments) {
+        const auto& children = at->children();
+        const std::size_t i = find_segment(children, segment, [](const auto& child) -> const std::string& { return child->name(); });
+        if (i == children.size()) return nullptr;
+        at = children[i].get();
+    }
+    return at;
 }
 
 }  // namespace platform

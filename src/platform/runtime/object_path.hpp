@@ -6,11 +6,14 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+class GameObject;
 
 struct PathSegment {
     std::string_view name;
@@ -40,5 +43,9 @@ std::size_t find_segment(const Items& items, const PathSegment& segment, NameOf&
         if (std::string_view(name_of(items[i])) == segment.name && seen++ == segment.index) return i;
     return items.size();
 }
+
+// The descendant of `from` that `segments` lead to, one generation a segment: `from` itself when
+// there are none, null when a step finds nothing.
+GameObject* find_descendant(GameObject& from, std::span<const PathSegment> segments);
 
 }  // namespace platform

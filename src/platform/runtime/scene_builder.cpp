@@ -56,19 +56,15 @@ struct SceneBuilder {
     GameObject* resolve(const std::string& path, GameObject* base) {
         auto segments = parse_object_path(path);
         if (!segments) throw FieldError(bad_path_message(path));
-        auto name_of = [](const auto& object) -> const std::string& { return object->name(); };
+        std::span<const PathSegment> below(*segments);
         GameObject* at = base;
-        std::size_t i = 0;
-        if (!at) {
-            std::size_t found = segments->empty() ? scene_roots.size() : find_segment(scene_roots, segments->front(), name_of);
-            at = found < scene_roots.size() ? scene_roots[found] : nullptr;
-            i = 1;
+        if (!at && !below.empty()) {
+            const std::size_t root =
+                find_segment(scene_roots, below.front(), [](const GameObject* o) -> const std::string& { return o->name(); });
+            if (root < scene_roots.size()) at = scene_roots[root];
+            below = below.subspan(1);
         }
-        for (; at && i < segments->size(); ++i) {
-            const auto& children = at->children();
-            std::size_t found = find_segment(children, (*segments)[i], name_of);
-            at = found < children.size() ? children[found].get() : nullptr;
-        }
+        if (at) at = find_descendant(*at, below);
         if (!at) throw FieldError(fmt::format("no object at path '{}'", path));
         return at;
     }

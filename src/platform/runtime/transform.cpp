@@ -119,15 +119,8 @@ Transform& Transform::child(int index) const {
 
 Transform* Transform::find(std::string_view path) const {
     auto segments = parse_object_path(path);
-    if (!segments) return nullptr;
-    const GameObject* at = &owner_;
-    for (const PathSegment& segment : *segments) {
-        const auto& children = at->children_;
-        std::size_t i = find_segment(children, segment, [](const auto& child) -> const std::string& { return child->name(); });
-        if (i == children.size()) return nullptr;
-        at = children[i].get();
-    }
-    return const_cast<Transform*>(&at->transform_);
+    GameObject* found = segments ? find_descendant(owner_, *segments) : nullptr;
+    return found ? &found->transform_ : nullptr;
 }
 
 void Transform::set_parent(Transform* parent, bool keep_world_position) {
