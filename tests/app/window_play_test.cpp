@@ -32,7 +32,9 @@ TEST(WindowPlay, KeysAndMouseInPlayEscPausesAndAClickOnResumeResumes) {
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
         while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) script.output.append(buffer, n);
-        script.exit_code = WEXITSTATUS(pclose(pipe));
+        // A script killed by a signal has no exit code; reading one would see 0 and pass.
+        int status = pclose(pipe);
+        script.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     const std::string log = read_file(work.path / "game.log");
     ASSERT_EQ(script.exit_code, 0) << script.output << "\n--- the game's log ---\n" << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
