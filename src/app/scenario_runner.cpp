@@ -70,8 +70,18 @@ private:
 constexpr const char* setup_keys[] = {"scene",     "seed",  "dev_build", "platform",  "today",  "frame_time",
                                       "load_step", "prefs", "keep_prefs", "game_data", "statics"};
 
-// Setup values that shape the engine itself, read before it is made.
-void apply_setup(const Spec& setup, Options& options, double& frame_time) {
+// What setup asks of the run beyond the engine's options.
+struct Setup {
+    double frame_time = 1.0 / 60.0;
+    std::optional<float> load_step;
+    bool keep_prefs = false;
+    std::optional<std::string> scene;
+};
+
+// Checks every setup key before the engine is made, and puts the values that shape the engine
+// itself into `options`. The records (prefs, game_data, statics) are only checked for shape here:
+// their values are written once the engine exists.
+Setup read_setup(const Spec& setup, Options& options) {
     for (const auto& [key, value] : setup.raw().items())
         if (std::find(std::begin(setup_keys), std::end(setup_keys), key) == std::end(setup_keys))
             throw StepError(fmt::format("setup: unknown key \"{}\"", key));
@@ -88,15 +98,17 @@ void apply_setup(const Spec& setup, Options& options, double& frame_time) {
         options.today = setup.text("today");
         if (!platform::is_valid_date(options.today)) setup.fault("today", "not a date MM/dd/yyyy: " + options.today);
     }
-    frame_time = setup.number("frame_time", 0.001, 1.0, frame_time);
-    setup.number("load_step", 1e-6, 1.0, 1.0);
-    setup.flag("keep_prefs", false);
+    Setup plan;
+    plan.frame_time = setup.number("frame_time", 0.001, 1.0, plan.frame_time);
+    if (setup.has("load_step")) plan.load_step = float(setup.number("load_step", 1e-6, 1.0));
+    plan.keep_prefs = setup.flag("keep_prefs", false);
     for (const char* key : {"prefs", "game_data", "statics"})
         if (setup.has(key)) setup.record(key);
     if (setup.has("statics"))
         for (const auto& [type, fields] : setup.at("statics").items())
             if (!fields.is_object()) throw StepError(fmt::format("setup.statics \"{}\" needs a JSON object", type));
-    if (setup.has("scene")) setup.text("scene");
+    plan.scene = setup.optional_text("scene");
+    return plan;
 }
 
 json read_json(const std::filesystem::path& file) {
@@ -124,17 +136,16 @@ ScenarioResult run_scenario(const std::filesystem::path& file, const Options& gi
     json scenario;
     json setup_json = json::object();
     Options options = given;
-    double frame_time = 1.0 / 60.0;
+    Setup plan;
     try {
         scenario = read_json(file);
         if (!scenario.is_object() || !scenario.contains("steps") || !scenario["steps"].is_array())
             throw StepError("a scenario needs a \"steps\" array");
         if (scenario.contains("setup")) setup_json = scenario["setup"];
-        apply_setup(Spec(setup_json, "setup"), options, frame_time);
+        plan = read_setup(Spec(setup_json, "setup"), options);
     } catch (const std::exception& e) {
         return refuse(e.what());
     }
-    const Spec setup(setup_json, "setup");
 
     std::optional<TemporaryFolder> own_data;
     if (options.data_dir.empty()) {
@@ -155,20 +166,20 @@ ScenarioResult run_scenario(const std::filesystem::path& file, const Options& gi
         return refuse(std::string("the game cannot start: ") + e.what());
     }
     scenario::Runner runner{*engine, file, out, *watch};
-    runner.frame_time = frame_time;
+    runner.frame_time = plan.frame_time;
 
     try {
-        if (setup.has("load_step")) engine->scenes().set_fixed_progress_step(float(setup.number("load_step", 1e-6, 1.0)));
+        if (plan.load_step) engine->scenes().set_fixed_progress_step(*plan.load_step);
         // A scenario starts from an empty store unless it asks to keep what is there.
-        if (!setup.flag("keep_prefs", false)) engine->prefs().delete_all();
-        if (setup.has("prefs"))
-            for (const auto& [key, value] : setup.at("prefs").items()) runner.write_pref(key, value);
-        if (setup.has("game_data"))
-            for (const auto& [field, value] : setup.at("game_data").items()) runner.write_static("GameData", field, value);
-        if (setup.has("statics"))
-            for (const auto& [type, fields] : setup.at("statics").items())
+        if (!plan.keep_prefs) engine->prefs().delete_all();
+        if (setup_json.contains("prefs"))
+            for (const auto& [key, value] : setup_json["prefs"].items()) runner.write_pref(key, value);
+        if (setup_json.contains("game_data"))
+            for (const auto& [field, value] : setup_json["game_data"].items()) runner.write_static("GameData", field, value);
+        if (setup_json.contains("statics"))
+            for (const auto& [type, fields] : setup_json["statics"].items())
                 for (const auto& [field, value] : fields.items()) runner.write_static(type, field, value);
-        std::string scene = setup.has("scene") ? setup.text("scene") : engine->scenes().build_list().front();
+        std::string scene = plan.scene ? *plan.scene : engine->scenes().build_list().front();
         if (!engine->scenes().load_now(scene)) throw StepError("the scene '" + scene + "' could not be loaded");
     } catch (const std::exception& e) {
         runner.fail("setup", e.what());
