@@ -34,8 +34,8 @@ constexpr std::size_t max_template_depth = 32;
 
 struct TemplateChain {
     struct Entry {
-        std::filesystem::path key;  // absolute and normalised, so spellings of one file compare equal
-        std::string shown;          // as under the data folder, for the report
+        std::filesystem::path key;   // absolute and normalised, so spellings of one file compare equal
+        std::filesystem::path file;  // as given; shown in a report only, so worked out only then
     };
     static std::vector<Entry>& entries() {
         thread_local std::vector<Entry> chain;
@@ -58,7 +58,7 @@ struct TemplateChain {
         auto from = std::find_if(chain.begin(), chain.end(), [&](const Entry& e) { return e.key == key; });
         if (from == chain.end()) from = chain.begin();
         std::string out;
-        for (auto it = from; it != chain.end(); ++it) out += it->shown + " → ";
+        for (auto it = from; it != chain.end(); ++it) out += shown_of(it->file) + " → ";
         return out + shown_of(next);
     }
     static bool contains(const std::filesystem::path& file) {
@@ -68,7 +68,7 @@ struct TemplateChain {
 
     // Marks a template file as being read for as long as the guard lives.
     struct Reading {
-        explicit Reading(const std::filesystem::path& file) { entries().push_back({key_of(file), shown_of(file)}); }
+        explicit Reading(const std::filesystem::path& file) { entries().push_back({key_of(file), file}); }
         ~Reading() { entries().pop_back(); }
         Reading(const Reading&) = delete;
         Reading& operator=(const Reading&) = delete;
