@@ -159,11 +159,11 @@ void Runner::fail(const std::string& where, const std::string& message) {
         result.aborted = true;
         return;
     }
-    std::string line = result.failures.size() + 1 == max_failures
-                           ? fmt::format("{}: {}: {} (and the scenario stops: {} failures)", file.string(), where,
-                                         message, max_failures)
-                           : fmt::format("{}: {}: {}", file.string(), where, message);
-    if (result.failures.size() + 1 == max_failures) result.aborted = true;
+    std::string line = fmt::format("{}: {}: {}", file.string(), where, message);
+    if (result.failures.size() + 1 == max_failures) {
+        line += fmt::format(" (and the scenario stops: {} failures)", max_failures);
+        result.aborted = true;
+    }
     result.failures.push_back(line);
     out << "FAILED " << line << "\n";
 }
