@@ -42,11 +42,7 @@ int main(int argc, char** argv) {
         std::cerr << "axestorm: " << e.what() << "\n\n" << app::usage_text();
         return 2;
     }
-    using platform::log::Level;
-    platform::log::set_echo_level(options.log_level == "debug"     ? Level::debug
-                                  : options.log_level == "warning" ? Level::warning
-                                  : options.log_level == "error"   ? Level::error
-                                                                   : Level::info);
+    platform::log::set_echo_level(options.log_level);
     try {
         switch (options.mode) {
             case app::Mode::help: std::cout << app::usage_text(); return 0;

@@ -57,6 +57,14 @@ double seconds_value(const std::string& option, const std::string& text) {
     return value;
 }
 
+// A log level by the name the log prints it under.
+platform::log::Level log_level_named(const std::string& option, const std::string& name) {
+    using platform::log::Level;
+    for (Level level : {Level::debug, Level::info, Level::warning, Level::error})
+        if (platform::log::level_name(level) == name) return level;
+    throw UsageError(option + ": '" + name + "' is not debug, info, warning or error");
+}
+
 // An option that takes one value. CLI11 is told the value is optional so that an option left
 // without one ("--seed --frames 3") is reported as such instead of swallowing the next option.
 struct ValueOption {
@@ -199,12 +207,7 @@ Options parse_options(const std::vector<std::string>& args) {
                 throw UsageError(ad_setting.name() + ": '" + assignment + "' is not KEY=VALUE");
         options.ad_settings = ad_setting.all();
     }
-    if (log_level.given()) {
-        options.log_level = log_level.last();
-        if (options.log_level != "debug" && options.log_level != "info" && options.log_level != "warning" &&
-            options.log_level != "error")
-            throw UsageError(log_level.name() + ": '" + options.log_level + "' is not debug, info, warning or error");
-    }
+    if (log_level.given()) options.log_level = log_level_named(log_level.name(), log_level.last());
     if (level.given()) options.level = whole_number<int>(level.name(), level.last(), 1, max_level_or_character);
     if (character.given())
         options.character = whole_number<int>(character.name(), character.last(), 1, max_level_or_character);

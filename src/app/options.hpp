@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/log.hpp"
 #include "platform/services/services.hpp"
 
 namespace app {
@@ -29,7 +30,7 @@ struct Options {
     std::filesystem::path scenario;
     std::vector<std::string> prefs_args;
     std::vector<std::string> ad_settings;  // "key=value" for the local ad and analytics services
-    std::string log_level = "info";        // lines below it are kept for scenarios but not printed
+    platform::log::Level log_level = platform::log::Level::info;  // lines below it are kept for scenarios but not printed
     std::filesystem::path game_data;       // the game's content folder; empty: the installed data
 };
 

@@ -49,7 +49,7 @@ TEST(Options, EveryOptionSetsItsField) {
     EXPECT_THAT(o.ad_settings, ElementsAre("interstitial_fill=false", "rewarded_watched=false"));
     EXPECT_EQ(o.level, 2);
     EXPECT_EQ(o.character, 2);
-    EXPECT_EQ(o.log_level, "warning");
+    EXPECT_EQ(o.log_level, platform::log::Level::warning);
     EXPECT_EQ(o.game_data, std::filesystem::path(installed_data));
 }
 
@@ -60,7 +60,7 @@ TEST(Options, DefaultsAndModes) {
     EXPECT_EQ(none.platform, platform::RuntimePlatform::desktop) << "this is a desktop build";
     EXPECT_FALSE(none.frames || none.seconds || none.level || none.character || none.screenshot);
     EXPECT_TRUE(none.game_data.empty());
-    EXPECT_EQ(none.log_level, "info");
+    EXPECT_EQ(none.log_level, platform::log::Level::info);
 
     EXPECT_EQ(parse("--scenario a.json --headless").mode, app::Mode::scenario);
     EXPECT_EQ(parse("--headless --scenario a.json").scenario, "a.json");
