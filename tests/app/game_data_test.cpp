@@ -18,7 +18,9 @@ struct GameDataCopy : ::testing::Test {
     std::filesystem::path data = temp.path / "data";
     std::filesystem::path store = temp.path / "store";
 
-    void SetUp() override {
+    void SetUp() override { fresh_copy(); }
+    void fresh_copy() const {
+        std::filesystem::remove_all(data);
         std::filesystem::copy(AXESTORM_DATA_DIR, data, std::filesystem::copy_options::recursive);
     }
     std::string read(const std::string& file) const {
@@ -70,8 +72,7 @@ TEST_F(GameDataCopy, ABrokenSceneOrTemplateStopsTheGameNamingTheFile) {
          "templates/Bullet.json", "not valid JSON"},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove_all(data);
-        std::filesystem::copy(AXESTORM_DATA_DIR, data, std::filesystem::copy_options::recursive);
+        fresh_copy();
         c.breaks(*this);
         program::Run r = run(c.arguments);
         EXPECT_EQ(r.exit_code, 1) << c.what << "\n" << r.output;
