@@ -17,8 +17,8 @@ struct Run {
     std::string output;  // stdout and stderr together
 };
 
-inline Run run(const std::string& arguments) {
-    std::string command = std::string(AXESTORM_BINARY) + " " + arguments + " 2>&1";
+// Runs a shell command line as it stands; add " 2>&1" to it to collect its errors too.
+inline Run run_command(const std::string& command) {
     Run result{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -27,6 +27,12 @@ inline Run run(const std::string& arguments) {
     int status = pclose(pipe);
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// Runs the program with `arguments`; `environment` ("NAME=value ...") is set for it alone.
+inline Run run(const std::string& arguments, const std::string& environment = "") {
+    std::string prefix = environment.empty() ? "" : "env " + environment + " ";
+    return run_command(prefix + AXESTORM_BINARY + " " + arguments + " 2>&1");
 }
 
 // A fresh folder per test, removed afterwards: the preferences store and any copied game data.

@@ -1,9 +1,5 @@
 // `axestorm --scenario` without --data-dir must leave the player's own store alone: the run gets
 // a temporary data folder of its own and removes it afterwards.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,35 +7,28 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "program_run.hpp"
+
 using ::testing::HasSubstr;
 
 namespace {
 
 struct ScenarioDataFolderTest : ::testing::Test {
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("axestorm-data-folder-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
+    program::TempFolder folder;
+    const std::filesystem::path& dir = folder.path;
+    ScenarioDataFolderTest() {
         for (const char* sub : {"xdg", "home", "tmp"}) std::filesystem::create_directories(dir / sub);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Runs the program with the player's folders (and the temporary folder) under `dir`.
-    std::pair<int, std::string> run(const std::string& arguments) const {
-        std::string command = "env XDG_DATA_HOME=" + (dir / "xdg").string() + " HOME=" + (dir / "home").string() +
-                              " TMPDIR=" + (dir / "tmp").string() + " " + AXESTORM_BINARY + " " + arguments + " 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return {-1, output};
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        int status = pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    program::Run run(const std::string& arguments) const {
+        return program::run(arguments, "XDG_DATA_HOME=" + (dir / "xdg").string() + " HOME=" + (dir / "home").string() +
+                                           " TMPDIR=" + (dir / "tmp").string());
     }
 };
 
 TEST_F(ScenarioDataFolderTest, AScenarioWithoutDataDirKeepsThePlayersStoreAndLeavesNothingBehind) {
-    ASSERT_EQ(run("prefs set Total_coins int 12345").first, 0);
+    ASSERT_EQ(run("prefs set Total_coins int 12345").exit_code, 0);
     ASSERT_TRUE(std::filesystem::exists(dir / "xdg" / "axestorm" / "prefs.db"));
     // The scenario sees an empty store, and the boot scene writes its first-run balance there.
     std::ofstream(dir / "boot.json") << R"({"setup": {"scene": "Boot"}, "steps": [

@@ -10,6 +10,7 @@
 
 #include "app/scenario_runner.hpp"
 #include "platform/services/log.hpp"
+#include "program_run.hpp"
 
 using ::testing::HasSubstr;
 
@@ -26,19 +27,13 @@ struct ScenarioRun {
 };
 
 struct ScenarioRunnerTest : ::testing::Test {
-    std::filesystem::path dir;
+    program::TempFolder folder;
+    const std::filesystem::path& dir = folder.path;
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("axestorm-runner-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data");
         platform::log::set_echo(false);
     }
-    void TearDown() override {
-        platform::log::set_echo(true);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { platform::log::set_echo(true); }
     ScenarioRun run(const std::string& text) {
         std::ofstream(dir / "scenario.json") << text;
         app::Options options;
