@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 struct State {
     std::mutex mutex;
-    std::filesystem::path root = AXESTORM_DATA_DIR;
+    std::filesystem::path root = Assets::installed_root();
     std::unordered_map<std::type_index, Assets::Loader> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const Asset>> cache;
 };
