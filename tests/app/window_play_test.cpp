@@ -28,14 +28,7 @@ TEST(WindowPlay, KeysAndMouseInPlayEscPausesAndAClickOnResumeResumes) {
     program::TempFolder work;
     const std::string command = "unset DISPLAY; timeout 150 " + std::string(AXESTORM_TEST_DIR) + "/app/play_in_window.sh " +
                                 AXESTORM_BINARY + " " + work.path.string() + " 2>&1";
-    program::Run script{-1, {}};
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) script.output.append(buffer, n);
-        // A script killed by a signal has no exit code; reading one would see 0 and pass.
-        int status = pclose(pipe);
-        script.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    const program::Run script = program::run_command(command);
     const std::string log = read_file(work.path / "game.log");
     ASSERT_EQ(script.exit_code, 0) << script.output << "\n--- the game's log ---\n" << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
 
