@@ -100,58 +100,60 @@ double Runner::expected_number(const json& j, const std::string& what) {
     return number_value(j, what, -HUGE_VAL, HUGE_VAL);
 }
 
-// Compares the reading with the condition's comparisons; `wanted` says what was asked for.
+// Compares the reading with every comparison the condition gives; `wanted` says what was asked for.
 bool Runner::compare(const Reading& reading, const json& c, std::string& wanted) {
     // An empty reference reads as null.
     const auto* link = reading.value.get_if<platform::Link>();
     const Value actual = link && !link->target ? Value{} : reading.value;
+    bool ordered = c.contains("at_least") || c.contains("at_most") || c.contains("between");
+    if (!c.contains("equals") && !ordered)
+        throw StepError("a value condition needs \"equals\", \"at_least\", \"at_most\" or \"between\"");
+    std::vector<std::string> parts;
+    bool ok = true;
     if (c.contains("equals")) {
         const json& e = c["equals"];
         if (e.is_object() && e.contains("ref")) {
             std::string path = text_value(e["ref"], "\"equals\" \"ref\"");
-            if (!reading.value.is<platform::Link>())
+            if (!link)
                 throw StepError(fmt::format("\"equals\": {{\"ref\"}} compares a reference, and {} is {}", reading.what,
                                             reading.value.kind_name()));
             GameObject& o = object_at(path);
-            wanted = fmt::format("a reference to '{}'", path);
-            if (!link->target) return false;
-            if (link->target == &o) return true;
+            parts.push_back(fmt::format("a reference to '{}'", path));
             auto* component = dynamic_cast<platform::Component*>(link->target);
-            return component && &component->game_object() == &o;
+            ok = link->target && (link->target == &o || (component && &component->game_object() == &o));
+        } else {
+            Value expected = expected_value(e, "\"equals\"");
+            double tolerance = number_value(c.contains("tolerance") ? c["tolerance"] : json(default_tolerance),
+                                            "\"tolerance\"", 0, max_tolerance);
+            parts.push_back("equal to " + describe(expected));
+            ok = matches(actual, expected, tolerance, reading.angles);
         }
-        Value expected = expected_value(e, "\"equals\"");
-        double tolerance = number_value(c.contains("tolerance") ? c["tolerance"] : json(default_tolerance),
-                                        "\"tolerance\"", 0, max_tolerance);
-        wanted = "equal to " + describe(expected);
-        return matches(actual, expected, tolerance, reading.angles);
     }
-    bool ordered = c.contains("at_least") || c.contains("at_most") || c.contains("between");
-    if (!ordered) throw StepError("a value condition needs \"equals\", \"at_least\", \"at_most\" or \"between\"");
-    std::vector<std::string> parts;
-    bool ok = actual.is_number();
-    double v = ok ? actual.as_number() : 0;
-    if (c.contains("at_least")) {
-        double low = expected_number(c["at_least"], "\"at_least\"");
-        parts.push_back(fmt::format("at least {}", low));
-        ok = ok && v >= low;
-    }
-    if (c.contains("at_most")) {
-        double high = expected_number(c["at_most"], "\"at_most\"");
-        parts.push_back(fmt::format("at most {}", high));
-        ok = ok && v <= high;
-    }
-    if (c.contains("between")) {
-        const json& b = c["between"];
-        if (!b.is_array() || b.size() != 2) throw StepError("\"between\" needs [low, high]");
-        double low = expected_number(b[0], "\"between\" low");
-        double high = expected_number(b[1], "\"between\" high");
-        if (low > high) throw StepError(fmt::format("\"between\" needs low <= high, not [{}, {}]", low, high));
-        parts.push_back(fmt::format("between {} and {}", low, high));
-        ok = ok && v >= low && v <= high;
-    }
-    if (!actual.is_number()) {
-        wanted = "a number";
-        return false;
+    if (ordered) {
+        double v = actual.is_number() ? actual.as_number() : 0;
+        if (c.contains("at_least")) {
+            double low = expected_number(c["at_least"], "\"at_least\"");
+            parts.push_back(fmt::format("at least {}", low));
+            ok = ok && v >= low;
+        }
+        if (c.contains("at_most")) {
+            double high = expected_number(c["at_most"], "\"at_most\"");
+            parts.push_back(fmt::format("at most {}", high));
+            ok = ok && v <= high;
+        }
+        if (c.contains("between")) {
+            const json& b = c["between"];
+            if (!b.is_array() || b.size() != 2) throw StepError("\"between\" needs [low, high]");
+            double low = expected_number(b[0], "\"between\" low");
+            double high = expected_number(b[1], "\"between\" high");
+            if (low > high) throw StepError(fmt::format("\"between\" needs low <= high, not [{}, {}]", low, high));
+            parts.push_back(fmt::format("between {} and {}", low, high));
+            ok = ok && v >= low && v <= high;
+        }
+        if (!actual.is_number()) {
+            wanted = "a number";
+            return false;
+        }
     }
     for (std::size_t i = 0; i < parts.size(); ++i) wanted += (i ? " and " : "") + parts[i];
     return ok;

@@ -237,6 +237,18 @@ TEST_F(ScenarioRunnerTest, PrefsKeysListsTheStoreExactlyUnlessOnlyIsOff) {
     EXPECT_THAT(r.result.failures[1], HasSubstr(R"(prefs_keys "Total_coins": 'integer' is none of int, float, string)"));
 }
 
+// "equals" given with "at_least", "at_most" or "between" does not stand in for them: all must hold.
+TEST_F(ScenarioRunnerTest, EveryComparisonGivenMustHold) {
+    ScenarioRun r = run(R"({"setup": {"scene": "Boot", "prefs": {"Total_coins": 5}}, "steps": [
+        {"expect": {"pref": "Total_coins", "equals": 5, "between": [1, 9]}},
+        {"label": "both", "expect": {"pref": "Total_coins", "equals": 5, "at_most": 4}},
+        {"label": "bound", "expect": {"pref": "Total_coins", "equals": 5, "at_least": "x"}}]})");
+    ASSERT_EQ(r.result.failures.size(), 2u) << r.failures();
+    EXPECT_THAT(r.result.failures[0],
+                HasSubstr("step 2 (both) at frame 0: preference 'Total_coins' should be equal to 5 and at most 4, is 5"));
+    EXPECT_THAT(r.result.failures[1], HasSubstr(R"(step 3 (bound) at frame 0: "at_least" needs a number)"));
+}
+
 TEST_F(ScenarioRunnerTest, LogConditionsSeeLinesFromBeforeTheScenarioStarted) {
     platform::log::warning("a line written before the scenario, number {}", ::getpid());
     std::string text = "a line written before the scenario, number " + std::to_string(::getpid());
