@@ -193,8 +193,9 @@ void InGameUiHandler::SetPlayersValue() {
     GameObject& start = *at(PlayerStartPos, L, "PlayerStartPos");
     player.transform().set_position_and_rotation(start.transform().position(), start.transform().rotation());
 
-    if (auto* controller = player.get_component<ThirdPersonController>()) controller->JumpHeight = stats.JumpValue;
-    else throw platform::NullReference(fmt::format("'{}' has no ThirdPersonController", player.path()));
+    auto* controller = player.get_component<ThirdPersonController>();
+    if (!controller) throw platform::NullReference(fmt::format("'{}' has no ThirdPersonController", player.path()));
+    controller->JumpHeight = stats.JumpValue;
 
     set_all_active(things.UiItemOff, false);
     set_all_active(things.UiItemON, true);
@@ -202,8 +203,7 @@ void InGameUiHandler::SetPlayersValue() {
     LevelView view = level_view(L);
     if (view.sets_camera) _myCamera->set_x_axis_value(view.camera_axis);
     // The rig orbits the character that plays: its camera target, or the character itself.
-    ThirdPersonController& steering = *player.get_component<ThirdPersonController>();
-    _myCamera->follow = steering.CameraTarget.get() ? steering.CameraTarget : platform::Ref<GameObject>(&player);
+    _myCamera->follow = controller->CameraTarget.get() ? controller->CameraTarget : platform::Ref<GameObject>(&player);
     if (view.hud == HudSetup::destroy_counter) {
         DestoryCount->set_max_value(stats.TotalDestoryCount);
         DestoryCount->set_value(stats.TotalDestoryCount);

@@ -113,6 +113,17 @@ TEST(LevelSetUpLabels, TheCountLabelShowsTheShortestDecimalForm) {
     EXPECT_EQ(stage.count_label->text, "4");
 }
 
+TEST(LevelSetUpCamera, TheRigFollowsTheCameraTargetOfTheCharacterThatPlaysOrTheCharacterWithoutOne) {
+    Engine engine;
+    Stage stage{engine};
+    stage.play(1, 2);
+    EXPECT_EQ(stage.rig->follow.get(), stage.players[2].camera_target);
+    stage.players[1].controller->CameraTarget = {};
+    GameData::CharacterSelected = 1;
+    stage.handler->SetPlayersValue();
+    EXPECT_EQ(stage.rig->follow.get(), stage.players[1].object);
+}
+
 // ---- the tap and the opening cut scene -----------------------------------------------------------
 
 struct LevelStartTest : ::testing::Test {
