@@ -114,13 +114,13 @@ bool InGameUiHandler::PlayRunning() {
     if (C < 0 || static_cast<std::size_t>(C) >= Players.size() || !shown(Players[std::size_t(C)])) return false;
     if (L >= 0 && static_cast<std::size_t>(L) < MyCutScenes.size() && shown(MyCutScenes[std::size_t(L)].CutScene))
         return false;
-    return !shown(TapToStartScreen) && !shown(PausePanel) && !shown(LevelCompletePanel) && !shown(LevelFailPanel) &&
-           !shown(LoadingPanel) && !AdOnScreen();
+    return !shown(TapToStartScreen) && !shown(PausePanel) && !OverThePause();
 }
 
-bool InGameUiHandler::PausedOnly() {
-    return shown(PausePanel) && !shown(LevelCompletePanel) && !shown(LevelFailPanel) && !shown(LoadingPanel) &&
-           !AdOnScreen();
+bool InGameUiHandler::PausedOnly() { return shown(PausePanel) && !OverThePause(); }
+
+bool InGameUiHandler::OverThePause() {
+    return shown(LevelCompletePanel) || shown(LevelFailPanel) || shown(LoadingPanel) || AdOnScreen();
 }
 
 // The ad a pause asked for stands over the pause panel until it closes: no key may resume play

@@ -96,6 +96,8 @@ private:
     bool PlayRunning();
     // Only the pause panel is up (no ad over it), so resuming goes back to play.
     bool PausedOnly();
+    // A level-end panel, the loading screen or an ad: each stands over the pause panel, and over play.
+    bool OverThePause();
     bool AdOnScreen();
 
     bool completed_ = false;  // this load of the level scene has paid its reward
