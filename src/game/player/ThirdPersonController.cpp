@@ -58,8 +58,13 @@ bool ThirdPersonController::IsCurrentDeviceMouse() const {
     return _playerInput && _playerInput->current_control_scheme() == "KeyboardMouse";
 }
 
+bool ThirdPersonController::ActionFree() const {
+    const MirevaleInputs* input = _input.get();
+    return Grounded && !FirstTimer && !(input && input->sprint);
+}
+
 void ThirdPersonController::ThrowAxe() {
-    if (!Grounded || FirstTimer || _input->Attack || _input->sprint || !_input->Throw) return;
+    if (!ActionFree() || _input->Attack || !_input->Throw) return;
     if (_hasAnimator) _animator->set_trigger(_animIDThrow);
     AxeonBack->set_active(false);
     AxeonBack->set_active(false);
@@ -68,7 +73,7 @@ void ThirdPersonController::ThrowAxe() {
 }
 
 void ThirdPersonController::Attack() {
-    if (!Grounded || FirstTimer || !_input->Attack || _input->sprint) return;
+    if (!ActionFree() || !_input->Attack) return;
     const int level = GameData::LevelNo;
     const bool second_variant = level == 3 || level == 5 || level == 8 || level == 9 || level == 10;
     if (_hasAnimator) {

@@ -69,6 +69,9 @@ public:
     void OnLand(platform::animation::AnimationEvent animationEvent);
 
     bool IsCurrentDeviceMouse() const;
+    // Nothing refuses an action now: on the ground, no punch or throw holds the latch, no sprint
+    // is held. The punch and the throw each need it, and the aim marker shows by it.
+    bool ActionFree() const;
 
     // Read by tests and the HUD.
     float speed() const { return _speed; }

@@ -1,6 +1,5 @@
 #include "game/player/ThrowAimMarker.hpp"
 
-#include "game/player/MirevaleInputs.hpp"
 #include "game/player/ThirdPersonController.hpp"
 #include "game/weapons/BoomerangWeapon.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -19,10 +18,7 @@ bool ThrowAimMarker::ThrowReady() const {
     const ThirdPersonController* controller = Character.get();
     if (!controller || !controller->is_active_and_enabled()) return false;
     const platform::GameObject* thrown = controller->AxeReal.get();
-    // A held sprint blocks the throw, so the marker goes with it.
-    const MirevaleInputs* inputs = controller->game_object().get_component<MirevaleInputs>();
-    const bool sprinting = inputs && inputs->sprint;
-    return controller->Grounded && !controller->FirstTimer && !sprinting && thrown && !thrown->active_self();
+    return controller->ActionFree() && thrown && !thrown->active_self();
 }
 
 platform::Vec3 ThrowAimMarker::AimPoint() const {
