@@ -1,7 +1,7 @@
 // The touch controller's input actions as a typed wrapper: builds the action set from
-// data/input/CaldrexInputAction.inputactions, built into the game, and names every map and action. One callback
-// object per map can be registered with SetCallbacks; each of its methods then hears all three
-// phases (started, performed, canceled) of its action.
+// data/input/CaldrexInputAction.inputactions, built into the game, and names every map and
+// action. One callback object per map can be registered with SetCallbacks; each of its methods
+// then hears all three phases (started, performed, canceled) of its action.
 #pragma once
 
 #include <cstdint>
