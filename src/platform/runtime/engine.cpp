@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/prefs/prefs_store.hpp"
 #include "platform/runtime/object_path.hpp"
@@ -52,7 +53,12 @@ Engine& Engine::current() {
 
 bool Engine::has_current() { return current_engine != nullptr; }
 
-void Engine::set_prefs(std::unique_ptr<PrefsStore> store) { prefs_ = std::move(store); }
+void Engine::set_prefs(std::unique_ptr<PrefsStore> store) {
+    // A frame holds the store open for its game steps' saves; swapping it then would leave them
+    // writing into a freed store.
+    if (in_frame_) throw std::logic_error("the preferences store cannot be replaced during a frame");
+    prefs_ = std::move(store);
+}
 
 // ---- objects and lookups ------------------------------------------------------------------------
 

@@ -52,6 +52,7 @@ public:
     Services& services() { return services_; }
     SceneManager& scenes() { return *scenes_; }
     PrefsStore& prefs() { return *prefs_; }
+    // Between frames only (at start-up): throws std::logic_error during a frame.
     void set_prefs(std::unique_ptr<PrefsStore> store);
 
     // The system of type T, created on first use.

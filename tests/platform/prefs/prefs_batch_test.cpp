@@ -177,3 +177,26 @@ TEST_F(EngineStepTest, EachFrameSavesItsStepsTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame keeps its store open for its steps' saves, so the store cannot be swapped under it.
+TEST_F(EngineStepTest, TheStoreCannotBeReplacedDuringAFrame) {
+    bool refused = false;
+    auto& level = engine.create_object("Level").add_component<CompletesTheLevel>();
+    level.body = [&] {
+        prefs.set_int("Levels", 2);
+        try {
+            engine.set_prefs(std::make_unique<PrefsStore>(PrefsStore::in_memory()));
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+        level.body = [] {};
+    };
+    engine.frame(1.0 / 60.0);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(&engine.prefs(), &prefs);
+    EXPECT_EQ(reader.get("Levels"), 2);
+}
+
+}  // namespace
