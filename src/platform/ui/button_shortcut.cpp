@@ -25,10 +25,8 @@ void ButtonShortcut::start() {
         if (!input::gamepad_button_name(button).empty()) known_buttons_.push_back(button);
         else log::error("ButtonShortcut on '{}': unknown gamepad button '{}' is left out", game_object().path(), button);
     }
-    bool has_button = false;
-    for (const auto& c : game_object().components())
-        if (dynamic_cast<Clickable*>(c.get())) has_button = true;
-    if (!has_button) log::warning("ButtonShortcut on '{}' has no button on its object to click", game_object().path());
+    if (!get_component<Clickable>())
+        log::warning("ButtonShortcut on '{}' has no button on its object to click", game_object().path());
 }
 
 void ButtonShortcut::update() {
@@ -39,11 +37,7 @@ void ButtonShortcut::update() {
         for (const auto& button : known_buttons_)
             if (pad.went_down(button)) pressed = true;
     if (!pressed) return;
-    for (const auto& c : game_object().components())
-        if (auto* clickable = dynamic_cast<Clickable*>(c.get())) {
-            if (clickable->can_click()) clickable->click();
-            return;
-        }
+    if (auto* clickable = get_component<Clickable>(); clickable && clickable->can_click()) clickable->click();
 }
 
 }  // namespace platform::ui
