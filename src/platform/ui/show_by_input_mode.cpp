@@ -39,22 +39,20 @@ void ShowByInputMode::apply(input::InputMode mode) {
     auto listed = [](const std::vector<Ref<GameObject>>& list, const GameObject* o) {
         return std::any_of(list.begin(), list.end(), [&](const Ref<GameObject>& r) { return r.get() == o; });
     };
-    // Hide first, then show, so that an object in two lists ends up shown.
-    for (bool showing : {false, true})
-        for (const auto* list : lists)
-            for (std::size_t i = 0; i < list->size(); ++i) {
-                GameObject* o = (*list)[i].get();
-                if (!o) continue;  // an empty slot in the scene data
-                if (!listable(*o)) {
-                    if (!reported_ && !showing)
-                        log::error("ShowByInputMode on '{}': '{}' is its own object or a parent of it and is "
-                                   "left as it is",
-                                   game_object().path(), o->path());
-                    continue;
-                }
-                bool show = listed(shown, o);
-                if (show == showing && o->active_self() != show) o->set_active(show);
+    // An object in several lists follows the list of this mode, whichever list it is met in.
+    for (const auto* list : lists)
+        for (const Ref<GameObject>& ref : *list) {
+            GameObject* o = ref.get();
+            if (!o) continue;  // an empty slot in the scene data
+            if (!listable(*o)) {
+                if (!reported_)
+                    log::error("ShowByInputMode on '{}': '{}' is its own object or a parent of it and is left as it is",
+                               game_object().path(), o->path());
+                continue;
             }
+            const bool show = listed(shown, o);
+            if (o->active_self() != show) o->set_active(show);
+        }
     reported_ = true;
 }
 
