@@ -46,28 +46,30 @@ void FreeLookCamera::set_x_axis_value(float degrees) {
 }
 
 void FreeLookCamera::set_y_axis_value(float degrees) {
-    if (std::isfinite(degrees)) y_axis_value = within(degrees, lowest(), highest());
+    if (std::isfinite(degrees)) y_axis_value = within_limits(degrees);
 }
 
-float FreeLookCamera::lowest() const {
+std::pair<float, float> FreeLookCamera::elevation_limits() const {
     const float lo = within(finite_or(y_axis_min, lowest_elevation), lowest_elevation, highest_elevation);
     const float hi = within(finite_or(y_axis_max, highest_elevation), lowest_elevation, highest_elevation);
-    return std::min(lo, hi);
+    return {std::min(lo, hi), std::max(lo, hi)};
 }
 
-float FreeLookCamera::highest() const {
-    const float lo = within(finite_or(y_axis_min, lowest_elevation), lowest_elevation, highest_elevation);
-    const float hi = within(finite_or(y_axis_max, highest_elevation), lowest_elevation, highest_elevation);
-    return std::max(lo, hi);
+float FreeLookCamera::within_limits(float elevation) const {
+    const auto [lo, hi] = elevation_limits();
+    return within(elevation, lo, hi);
+}
+
+Vec3 FreeLookCamera::look_point_of(const GameObject& target) const {
+    return target.transform().position() + Vec3{0, finite_or(height, 0), 0};
 }
 
 bool FreeLookCamera::compute_pose(Vec3& position, Quat& rotation) const {
     GameObject* target = follow.get();
     if (!target) return false;
-    const Vec3 look_point = target->transform().position() + Vec3{0, finite_or(height, 0), 0};
-    const float elevation = within(finite_or(y_axis_value, 0), lowest(), highest());
-    rotation = Quat::euler(elevation, x_axis_value_, 0);
-    position = look_point - rotation * Vec3{0, 0, std::max(finite_or(distance, closest_distance), closest_distance)};
+    rotation = Quat::euler(within_limits(finite_or(y_axis_value, 0)), x_axis_value_, 0);
+    position = look_point_of(*target) -
+               rotation * Vec3{0, 0, std::max(finite_or(distance, closest_distance), closest_distance)};
     return true;
 }
 
@@ -82,7 +84,7 @@ void FreeLookCamera::turn(float dt) {
     yaw = within(yaw * (invert_x ? -1.0f : 1.0f), -largest_turn_per_frame, largest_turn_per_frame);
     pitch = within(pitch * (invert_y ? -1.0f : 1.0f), -largest_turn_per_frame, largest_turn_per_frame);
     if (yaw != 0) x_axis_value_ = delta_angle(0, x_axis_value_ + yaw);
-    y_axis_value = within(finite_or(y_axis_value, 0) - pitch, lowest(), highest());
+    y_axis_value = within_limits(finite_or(y_axis_value, 0) - pitch);
 }
 
 void FreeLookCamera::keep_in_view(Vec3 look_point, Vec3& position, Quat& rotation) {
@@ -115,7 +117,7 @@ void FreeLookCamera::late_update() {
     Vec3 position;
     Quat rotation;
     if (!compute_pose(position, rotation)) return;
-    keep_in_view(follow.get()->transform().position() + Vec3{0, finite_or(height, 0), 0}, position, rotation);
+    keep_in_view(look_point_of(*follow.get()), position, rotation);
     GameObject* placed = camera.get() ? camera.get() : &game_object();
     placed->transform().set_position_and_rotation(position, rotation);
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/math/quaternion.hpp"
 #include "platform/math/vector.hpp"
@@ -61,8 +62,8 @@ public:
     void set_x_axis_value(float degrees);
     void set_y_axis_value(float degrees);
     // The elevation limits in force: the scene's, kept within the rig's own and in order.
-    float lowest() const;
-    float highest() const;
+    float lowest() const { return elevation_limits().first; }
+    float highest() const { return elevation_limits().second; }
 
     // Where the camera goes for the current axis values, before scenery and ground are taken
     // into account; false without a target.
@@ -71,6 +72,10 @@ public:
     void late_update() override;
 
 private:
+    std::pair<float, float> elevation_limits() const;
+    float within_limits(float elevation) const;
+    // The point orbited and looked at, above the target's origin.
+    Vec3 look_point_of(const GameObject& target) const;
     void turn(float dt);
     // Moves the camera in front of scenery and above the ground, still looking at the target.
     void keep_in_view(Vec3 look_point, Vec3& position, Quat& rotation);
