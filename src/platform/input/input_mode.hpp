@@ -37,7 +37,6 @@ class InputModeTracker {
 public:
     // The mode chosen by the last device used, or the platform's starting mode before any.
     InputMode mode(RuntimePlatform platform) const { return chosen_ ? *chosen_ : starting_input_mode(platform); }
-    bool device_chosen() const { return chosen_.has_value(); }
 
     // A device gave real input. Returns true when that changed the chosen mode.
     bool device_used(DeviceKind kind);

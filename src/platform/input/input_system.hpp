@@ -154,8 +154,6 @@ public:
     // or the runtime platform's own before any. On-screen controls standing in for a device and
     // scenario clicks do not choose a mode.
     InputMode input_mode() const;
-    InputModeTracker& input_mode_tracker() { return mode_tracker_; }
-    const InputModeTracker& input_mode_tracker() const { return mode_tracker_; }
 
     // ---- internals --------------------------------------------------------------------------
     void on_input() override;
