@@ -322,11 +322,14 @@ std::optional<InputDevice> InputSystem::apply(const Event& e) {
             }
             return std::nullopt;
         case EventKind::mouse_move: {
-            Vec2 delta = e.has_delta ? e.delta : (mouse_position_known_ ? e.position - mouse_.position : Vec2{});
+            const bool moved = mouse_position_known_ && e.position != mouse_.position;
+            Vec2 delta = e.has_delta ? e.delta : (moved ? e.position - mouse_.position : Vec2{});
             mouse_.position = e.position;
             mouse_position_known_ = true;
             mouse_.delta += delta;
-            if (delta != Vec2{} && mouse_present_) return mouse;
+            // A free pointer may move without look movement (the window gives it none); it is
+            // the mouse in use all the same.
+            if ((moved || delta != Vec2{}) && mouse_present_) return mouse;
             return std::nullopt;
         }
         case EventKind::mouse_move_by:

@@ -72,6 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
         Feed{"a mouse button", [](InputSystem& in) { in.mouse_button(MouseButton::right, true); },
              InputMode::keyboard_mouse},
         Feed{"mouse movement", [](InputSystem& in) { in.mouse_moved_by({4, 0}); }, InputMode::keyboard_mouse},
+        // The window gives a free pointer's moves no look movement, only where it is now.
+        Feed{"a free pointer moving",
+             [](InputSystem& in) {
+                 in.mouse_moved(Vec2{50, 50}, {});
+                 in.mouse_moved(Vec2{60, 50}, {});
+             },
+             InputMode::keyboard_mouse},
         Feed{"the wheel", [](InputSystem& in) { in.mouse_wheel({0, 1}); }, InputMode::keyboard_mouse},
         Feed{"a pad button", [](InputSystem& in) { in.gamepad_button(0, "buttonSouth", true); }, InputMode::gamepad},
         Feed{"a stick past its dead zone", [](InputSystem& in) { in.gamepad_stick(0, "leftStick", {0, 0.6f}); },
