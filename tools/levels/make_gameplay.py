@@ -9,6 +9,8 @@ import json
 import math
 import os
 
+from characters import axe_visual, character_model
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 UI = 5
@@ -96,10 +98,9 @@ def slider(name, anchor, position, size, fill_color, max_value, value):
 
 # ---- characters -----------------------------------------------------------------------------------
 
-def character(number, color, trim):
+def character(number):
     name = "Player%d" % number
     base = "Players/" + name
-    limb = "#%s" % trim
     return obj(name, [
         comp("CharacterController", center=[0, 0.9, 0], height=1.8, radius=0.35, step_offset=0.3, slope_limit=45,
              skin_width=0.02),
@@ -120,25 +121,7 @@ def character(number, color, trim):
         # The on-screen controls are for a finger: keys, a mouse or a game controller hide them.
         comp("ShowByInputMode", touch=[ref(base + "/Controls")]),
     ], [
-        obj("Model", children=[
-            obj("Hips", position=[0, 0.95, 0], children=[
-                obj("Torso", position=[0, 0.35, 0], children=[
-                    mesh("Chest", "Box", color, scale=(0.55, 0.65, 0.32)),
-                    mesh("Head", "Sphere", "#f1c27d", position=(0, 0.55, 0), scale=(0.36, 0.36, 0.36)),
-                    obj("AxeBack", position=[0.05, 0.1, -0.22], rotation=[0, 0, 35], children=axe_visual()),
-                ]),
-                obj("ArmL", position=[-0.36, 0.62, 0], children=[
-                    mesh("Upper", "Box", limb, position=(0, -0.3, 0), scale=(0.15, 0.6, 0.15))]),
-                obj("ArmR", position=[0.36, 0.62, 0], children=[
-                    mesh("Upper", "Box", limb, position=(0, -0.3, 0), scale=(0.15, 0.6, 0.15)),
-                    obj("AxeHand", active=False, position=[0, -0.6, 0.1], rotation=[90, 0, 0], children=axe_visual()),
-                ]),
-                obj("LegL", position=[-0.14, 0, 0], children=[
-                    mesh("Leg", "Box", "#3b3b58", position=(0, -0.47, 0), scale=(0.2, 0.9, 0.2))]),
-                obj("LegR", position=[0.14, 0, 0], children=[
-                    mesh("Leg", "Box", "#3b3b58", position=(0, -0.47, 0), scale=(0.2, 0.9, 0.2))]),
-            ]),
-        ]),
+        character_model(number),
         obj("CameraTarget", position=[0, 1.45, 0]),
         obj("AttackCollider", active=False, tag="Punch", layer=WEAPON_LAYER, position=[0, 1.1, 0.7],
             components=[comp("Rigidbody", is_kinematic=True, use_gravity=False),
@@ -161,12 +144,6 @@ def thrown_axe(number):
                components=[comp("BoomerangWeapon"), comp("Rigidbody", is_kinematic=True, use_gravity=False),
                            comp("BoxCollider", size=[0.9, 0.3, 0.9])],
                children=[obj("Spin", children=axe_visual(scale=1.4))])
-
-
-def axe_visual(scale=1.0):
-    s = scale
-    return [mesh("Handle", "Cylinder", "#8b5a2b", scale=(0.06 * s, 0.45 * s, 0.06 * s)),
-            mesh("Blade", "Box", "#c0c6cc", position=(0.12 * s, 0.35 * s, 0), scale=(0.28 * s, 0.22 * s, 0.04 * s))]
 
 
 def aim_marker(number):
@@ -599,7 +576,7 @@ def gameplay_scene():
         obj("StartPoints", children=[obj("Start1", position=[0, 0, 0]),
                                      obj("Start2", position=[0, 0, 0], rotation=[0, h2, 0]),
                                      obj("Start3", position=[0, 0, 0], rotation=[0, h3, 0])]),
-        obj("Players", children=[character(1, "#2d6cdf", "2d6cdf"), character(2, "#c0392b", "c0392b")]),
+        obj("Players", children=[character(1), character(2)]),
         obj("Weapons", children=[thrown_axe(1), thrown_axe(2)]),
         obj("AimMarkers", children=[aim_marker(1), aim_marker(2)]),
         obj("Missions", children=[mission1(), mission2(), mission3()]),
