@@ -9,7 +9,7 @@ import json
 import math
 import os
 
-from characters import axe_visual, character_model
+from characters import CHARACTERS, axe_visual, character_model
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
@@ -18,6 +18,10 @@ PLAYER_LAYER = 8
 WEAPON_LAYER = 10
 GROUND_MASK = 1 << 0
 CAMERA_OBSTACLE_MASK = 0xffffffff & ~((1 << PLAYER_LAYER) | (1 << WEAPON_LAYER))
+
+# One player object, thrown axe and aim marker per character the menu sells, so whichever the
+# player bought is the one that plays.
+CHARACTER_NUMBERS = [number for number, _ in CHARACTERS]
 
 
 def turn(position, heading):
@@ -407,6 +411,11 @@ def handler(method):
     return binding("InGameUiHandler", "InGameUiHandler", method)
 
 
+def ads(method):
+    """A call to the ad manager, which outlives the scene, through the scene's own relay."""
+    return binding("AdsRelay", "Relay_AdsManager", method)
+
+
 def canvas():
     hud = ui("HUD", [full_screen()], [
         slider("HealthBar", (0, 1), (260, -60), (420, 34), "#d64545", 500, 500),
@@ -455,9 +464,20 @@ def controls(player):
     ])
 
 
+ROWS = (-105, -205, -305, -400)
+
+
 def panel(name, title, buttons, color="#000000cc"):
-    return ui(name, [full_screen(), comp("Image", color=color)],
-              [label("Title", title, (0.5, 0.5), (0, 220), (1200, 120), font_size=84)] + buttons, active=False)
+    """A full-screen panel over the level. While one is up the play controls are covered, so the
+    medium rectangle ad may show: it takes the top of the screen (down to 40 above the middle). The
+    title and the buttons, in ROWS, sit between it and the banner's strip along the bottom."""
+    return ui(name, [full_screen(), comp("Image", color=color), comp("MBREnableDisable")],
+              [label("Title", title, (0.5, 0.5), (0, 0), (1200, 100), font_size=72)] + buttons, active=False)
+
+
+def leave(name, text, position, size, method, color="#2d6cdf"):
+    """A button that leaves the level: the banner comes back for the menu or the next start screen."""
+    return button(name, text, (0.5, 0.5), position, size, [handler(method), ads("ShowBanner")], color=color)
 
 
 def tap_to_start():
@@ -468,7 +488,7 @@ def tap_to_start():
         return label(name, text, (0.5, 0.5), (0, -300), (1400, 120), font_size=72)
 
     return ui("TapToStart", [full_screen(), comp("Image", color="#00000066"),
-                             comp("Button", on_click=[handler("StartTheGame")]),
+                             comp("Button", on_click=[handler("StartTheGame"), ads("HideBanner")]),
                              comp("ButtonShortcut", keys=["Space", "Enter"], gamepad_buttons=["buttonSouth"]),
                              comp("ShowByInputMode", touch=[ref(path + "Prompt")],
                                   keyboard_mouse=[ref(path + "PromptKeyboardMouse")],
@@ -479,22 +499,27 @@ def tap_to_start():
 
 
 def menus():
-    wide = (420, 110)
+    wide = (420, 85)
+    row1, row2, row3, row4 = ((0, y) for y in ROWS)
+    small = (200, 70)
     return ui("Canvas", [comp("Canvas", sort_order=10), full_screen()], [
         tap_to_start(),
         panel("PausePanel", "Paused", [
-            button("Resume", "Resume", (0.5, 0.5), (0, 40), wide, [handler("ResumePressed")]),
-            button("Restart", "Restart", (0.5, 0.5), (0, -100), wide, [handler("restartPressed")]),
-            button("Home", "Home", (0.5, 0.5), (0, -240), wide, [handler("HomePressed")]),
+            button("Resume", "Resume", (0.5, 0.5), row1, wide, [handler("ResumePressed")]),
+            leave("Restart", "Restart", row2, wide, "restartPressed"),
+            leave("Home", "Home", row3, wide, "HomePressed"),
+            button("Privacy", "Privacy", (0.5, 0.5), (-110, ROWS[3]), small, [handler("PrivacyCLicked")], color="#555b66"),
+            button("RateUs", "Rate us", (0.5, 0.5), (110, ROWS[3]), small, [handler("RateUsCLicked")], color="#555b66"),
         ]),
         panel("LevelCompletePanel", "Level complete!", [
-            button("Next", "Next", (0.5, 0.5), (0, 40), wide, [handler("NextPressed")], color="#27ae60"),
-            button("Restart", "Play again", (0.5, 0.5), (0, -100), wide, [handler("restartPressed")]),
-            button("Home", "Home", (0.5, 0.5), (0, -240), wide, [handler("HomePressed")]),
+            leave("Next", "Next", row1, wide, "NextPressed", color="#27ae60"),
+            leave("Restart", "Play again", row2, wide, "restartPressed"),
+            leave("Home", "Home", row3, wide, "HomePressed"),
+            button("RateUs", "Rate us", (0.5, 0.5), row4, small, [handler("RateUsCLicked")], color="#555b66"),
         ], color="#0b3d1fcc"),
         panel("LevelFailPanel", "Level failed", [
-            button("Restart", "Try again", (0.5, 0.5), (0, 40), wide, [handler("restartPressed")], color="#c0392b"),
-            button("Home", "Home", (0.5, 0.5), (0, -100), wide, [handler("HomePressed")]),
+            leave("Restart", "Try again", row1, wide, "restartPressed", color="#c0392b"),
+            leave("Home", "Home", row2, wide, "HomePressed"),
         ], color="#3d0b0bcc"),
         ui("Fader", [full_screen(), comp("Image", color="#000000", raycast_target=False), comp("UIFader")], active=False),
         ui("LoadingPanel", [full_screen(), comp("Image", color="#1b1f2a"),
@@ -509,7 +534,7 @@ def menus():
 # ---- the scene --------------------------------------------------------------------------------------
 
 def gameplay_scene():
-    players = ["Players/Player1", "Players/Player2"]
+    players = ["Players/Player%d" % n for n in CHARACTER_NUMBERS]
     stats = [
         {},
         {"_PlayersStats": {"JumpValue": 1.2, "TotalDestoryCount": 3, "PlayerHealth": 500},
@@ -555,6 +580,9 @@ def gameplay_scene():
         obj("Directional Light", [comp("Light", color="#fff4e0", intensity=1.1, shadows=True,
                                        ambient="#5a6478")], rotation=[50, -30, 0]),
         obj("adInitialize", [comp("adInitialize", AdManagerPrefb="templates/AdManager.json")]),
+        obj("AdsRelay", [comp("Relay_AdsManager")]),
+        # Reports each level's start, completion and failure to the analytics service.
+        obj("AnalyticsManager", [comp("AnalyticsManager")]),
         obj("InGameUiHandler", [handler_component]),
         obj("GameManager", [comp("GameManager", _ingamegui=ref("InGameUiHandler"))]),
         obj("GameplayCamera", [comp("Camera", field_of_view=60, clear_color="#87b5e0"), comp("AudioListener")],
@@ -576,9 +604,9 @@ def gameplay_scene():
         obj("StartPoints", children=[obj("Start1", position=[0, 0, 0]),
                                      obj("Start2", position=[0, 0, 0], rotation=[0, h2, 0]),
                                      obj("Start3", position=[0, 0, 0], rotation=[0, h3, 0])]),
-        obj("Players", children=[character(1), character(2)]),
-        obj("Weapons", children=[thrown_axe(1), thrown_axe(2)]),
-        obj("AimMarkers", children=[aim_marker(1), aim_marker(2)]),
+        obj("Players", children=[character(n) for n in CHARACTER_NUMBERS]),
+        obj("Weapons", children=[thrown_axe(n) for n in CHARACTER_NUMBERS]),
+        obj("AimMarkers", children=[aim_marker(n) for n in CHARACTER_NUMBERS]),
         obj("Missions", children=[mission1(), mission2(), mission3()]),
         cut_scenes(),
         canvas(),

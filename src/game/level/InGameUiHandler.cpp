@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "game/ads/AdManager.hpp"
+#include "game/ads/AnalyticsManager.hpp"
 #include "game/core/GameData.hpp"
 #include "game/core/Prefs.hpp"
 #include "game/player/PlayerHealth.hpp"
@@ -57,6 +58,9 @@ void set_all_active(const std::vector<platform::Ref<GameObject>>& objects, bool 
 }
 
 void request_interstitial() { AdManager::_Instance->ShowInterstitial(); }
+
+// The level's start, completion and failure go to the scene's analytics manager, if it has one.
+AnalyticsManager* level_reports() { return AnalyticsManager::_instance.get(); }
 
 bool shown(const platform::Ref<GameObject>& object) {
     const GameObject* o = object.get();
@@ -153,6 +157,7 @@ void InGameUiHandler::StartTheGame() {
     Env->set_active(true);
     TapToStartScreen->set_active(false);
     engine().time().set_time_scale(1);
+    if (AnalyticsManager* reports = level_reports()) reports->StartLevel(L);
     if (L <= 5 && have_cut_scene) {
         if (GameObject* container = CutSceneContainer(L)) {
             container->set_active(true);
@@ -269,6 +274,7 @@ void InGameUiHandler::CallLevelComplete() {
     } else {
         completed_ = true;
         PayAndUnlock(L);
+        if (AnalyticsManager* reports = level_reports()) reports->CompletedLevel(L);
     }
     request_interstitial();
     LevelCompletePanel->set_active(true);
@@ -287,7 +293,10 @@ void InGameUiHandler::PayAndUnlock(int level) {
     platform::log::info("Level {} complete: {} coins", level, reward);
 }
 
-void InGameUiHandler::MakeThingOff() { set_all_active(ObjectsToMakeFalse_Failed, false, true); }
+void InGameUiHandler::MakeThingOff() {
+    set_all_active(ObjectsToMakeFalse_Failed, false, true);
+    if (AnalyticsManager* reports = level_reports()) reports->FailedLevel(GameData::LevelNo);
+}
 
 void InGameUiHandler::ShowLevelFail() {
     LevelFailPanel->set_active(true);
