@@ -1,0 +1,494 @@
+#!/usr/bin/env python3
+"""Writes the main menu scene, data/scenes/MainMenu.json, and the turning stand of its character
+selection, data/animation/menu_stand.json. Run it from the repository root after changing the
+layout:
+
+    python3 tools/menus/make_mainmenu.py
+
+The menu is a stack of full-screen panels on one canvas (main, privacy policy, level selection,
+character selection, reward store, loading); the pop-ups that sit over a panel (not enough coins,
+the reward's congratulations, the "no ads" notice) have a canvas of their own above it, so the
+keyboard and the pad only move between the pop-up's buttons while one is up. Each panel lists its
+buttons with the natural first choice first: that is where the focus lands when the panel opens.
+"""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "levels"))
+sys.path.insert(0, HERE)
+
+from characters import CHARACTERS, character_model  # noqa: E402
+from ui_kit import (ACCENT, BACKDROP, CARD, CARD_EDGE, DANGER, GOLD, LOCKED, MUTED, NEUTRAL, PLAY,  # noqa: E402
+                    PRIMARY, STORE, TEXT, backdrop, back_shortcut, binding, button, check_refs, comp,
+                    full_screen, image, label, obj, padlock, ref, set_active, ui)
+
+ROOT = os.path.join(HERE, "..", "..", "data")
+
+LEVEL_COUNT = 10
+# Levels pay 700 to 899 coins the first time and a new player starts with 50: the second
+# character is one first win away, the last one takes a few.
+PRICES = {1: 0, 2: 500, 3: 1200, 4: 2000}
+BLURBS = {1: "Steady and sure. Never misses a catch.",
+          2: "Quick on her feet, quicker with the axe.",
+          3: "Keeps watch over the woods. Throws far.",
+          4: "Hits hard, stands firm, fears nothing."}
+# Coins paid by each daily reward video, in the order the slots open during a day.
+REWARD_VALUES = [50, 100, 150, 200, 300]
+
+MORE_GAMES_URL = "https://axestorm.example/more-games"
+RATE_US_URL = "https://axestorm.example/rate"
+
+CANVAS = "Canvas"
+POPUPS = "Popups"
+MAIN = CANVAS + "/MainPanel"
+PRIVACY = CANVAS + "/PrivacyPolicyPanel"
+LEVELS = CANVAS + "/LevelSelectionPanel"
+CHARACTERS_PANEL = CANVAS + "/CharacterSelectionPanel"
+STORE_PANEL = CANVAS + "/RewardStorePanel"
+LOADING = CANVAS + "/LevelLoadingPanel"
+NOT_ENOUGH = POPUPS + "/NotEnoughCoinsPanel"
+CONGRATS = POPUPS + "/CongratsPanel"
+NO_ADS = POPUPS + "/NoAdsNotice"
+CAMERA = "Main Camera"
+STAGE = "CharacterStage"
+
+CLIPS = {"ClickSound": "audio/click1.wav", "buy_sound": "audio/buy.wav", "Play_btn": "audio/play.wav",
+         "back_sound": "audio/back.wav", "slide_btn": "audio/slide.wav", "locked": "audio/locked.wav"}
+
+
+# ---- sounds and handler calls ---------------------------------------------------------------------
+
+def menu(method, **argument):
+    return binding("MainMenuUI", "MainMenuUIHandler", method, **argument)
+
+
+def sound(message):
+    """One of the click sounds, played by PlayFx on the main camera."""
+    return binding(CAMERA, "PlayFx", message)
+
+
+def click(clip):
+    """A click sound of the button's own choosing, through the menu's Clicked."""
+    return menu("Clicked", argument="Asset", asset_path=clip)
+
+
+def switch(off, on, message="PlayClickSound"):
+    """Panel changes the menu handler has no operation for: the old panel off, the new one on, then the sound."""
+    return [set_active(off, False), set_active(on, True), sound(message)]
+
+
+def panel(path, children, active=False, color=BACKDROP, components=()):
+    return ui(path.rsplit("/", 1)[1], [full_screen()] + list(components), [backdrop(color=color)] + children,
+              active=active)
+
+
+def title(text, y=400, font_size=90):
+    return label("Title", text, (0, y), (1600, 130), font_size=font_size, color=ACCENT)
+
+
+def back_button(bindings, position=(-760, 440), text="Back"):
+    return button("Back", text, position, (260, 100), bindings, color=NEUTRAL, font_size=44,
+                  extra_components=[back_shortcut()])
+
+
+def card(name, position, size, children=(), color=CARD):
+    w, h = size
+    return image(name, position, size, color, children=[image("Edge", (0, h / 2 - 3), (w, 6), CARD_EDGE)]
+                 + list(children))
+
+
+# ---- main panel -----------------------------------------------------------------------------------
+
+def volume_row(name, text, y, component):
+    path = MAIN + "/Settings/" + name
+    return ui(name, [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                          anchored_position=[0, y], size_delta=[900, 80], pivot=[0.5, 0.5])], [
+        label("Caption", text, (-330, 0), (220, 70), font_size=44, color=MUTED, alignment="MiddleLeft"),
+        ui("Slider", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                           anchored_position=[90, 0], size_delta=[560, 36], pivot=[0.5, 0.5]),
+                      comp("Image", color="#0d1220"),
+                      comp("Slider", min_value=0, max_value=1, value=0.5,
+                           fill_rect=ref(path + "/Slider/Fill"), handle_rect=ref(path + "/Slider/Handle"),
+                           on_value_changed=[binding(path + "/Slider", component, "OnSliderChange")]),
+                      comp(component)], [
+            ui("Fill", [full_screen(), comp("Image", color=ACCENT, raycast_target=False)]),
+            ui("Handle", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                               anchored_position=[0, 0], size_delta=[40, 28], pivot=[0.5, 0.5]),
+                          comp("Image", color=TEXT, raycast_target=False)]),
+        ]),
+    ])
+
+
+def main_panel():
+    sound_path = MAIN + "/SoundToggle/"
+    return panel(MAIN, [
+        label("Title", "AXESTORM", (0, 350), (1400, 200), font_size=160, color=ACCENT),
+        label("Tagline", "Throw it. Catch it. Bring them down.", (0, 235), (1400, 60), font_size=44, color=MUTED),
+        button("Play", "PLAY", (0, 80), (560, 150), [menu("PlayButtonClicked"), sound("PlayClickSound")],
+               color=PLAY, font_size=80),
+        button("Characters", "Characters", (-290, -90), (520, 120),
+               [menu("CharacterButtonPressed")] + switch(MAIN, CHARACTERS_PANEL), color=PRIMARY),
+        button("RewardStore", "Daily rewards", (290, -90), (520, 120), switch(MAIN, STORE_PANEL), color=STORE),
+        card("Settings", (0, -280), (1000, 190), [
+            volume_row("Music", "Music", 40, "MusicSensitivity"),
+            volume_row("Sound", "Sound", -45, "SoundSensitivity"),
+        ]),
+        # One place for sound on and off: each button hides itself and shows the other.
+        ui("SoundToggle", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                                anchored_position=[760, 440], size_delta=[300, 100], pivot=[0.5, 0.5])], [
+            button("SoundOff", "Sound: on", (0, 0), (300, 100),
+                   [menu("SoundOff"), set_active(sound_path + "SoundOff", False),
+                    set_active(sound_path + "SoundOn", True), click("audio/click2.wav")],
+                   color=NEUTRAL, font_size=40),
+            button("SoundOn", "Sound: off", (0, 0), (300, 100),
+                   [menu("SoundOn"), set_active(sound_path + "SoundOn", False),
+                    set_active(sound_path + "SoundOff", True), click("audio/click2.wav")],
+                   color=DANGER, font_size=40, active=False),
+        ]),
+        button("Privacy", "Privacy", (-380, -460), (340, 90), [menu("PrivacyButtonClicked"), click("audio/click3.wav")],
+               color=NEUTRAL, font_size=40),
+        button("RateUs", "Rate us", (0, -460), (340, 90), [menu("RateUsCLicked"), click("audio/click3.wav")],
+               color=NEUTRAL, font_size=40),
+        button("MoreGames", "More games", (380, -460), (340, 90), [menu("MoregameCLicked"), click("audio/click3.wav")],
+               color=NEUTRAL, font_size=40),
+        button("Exit", "Exit", (-760, 440), (260, 100), [click("audio/click3.wav"), menu("ExitClicked")],
+               color=DANGER, font_size=44),
+    ], active=True)
+
+
+PRIVACY_TEXT = (
+    "Axestorm keeps your progress on this device only: the levels you have unlocked, your coins, "
+    "the heroes you own and your volume settings.\n\n"
+    "The game shows ads. The ad service may use an advertising identifier of your device to choose "
+    "them; on iPhone you are asked first. Reward videos are always your choice.\n\n"
+    "The game reports which levels are started, finished or failed, without your name or any "
+    "contact details, so that we can make the levels better.\n\n"
+    "Deleting the game deletes everything it stored.")
+
+
+def privacy_panel():
+    return panel(PRIVACY, [
+        title("Privacy policy"),
+        card("Page", (0, -30), (1400, 640), [
+            label("Text", PRIVACY_TEXT, (0, -10), (1300, 580), font_size=38, color=TEXT, alignment="UpperLeft"),
+        ]),
+        back_button([menu("BackOfPrivacyPressed")]),
+    ])
+
+
+# ---- level selection ------------------------------------------------------------------------------
+
+def level_position(n):
+    column, row = (n - 1) % 5, (n - 1) // 5
+    return (-600 + 300 * column, 130 - 280 * row)
+
+
+def level_buttons():
+    """Each level's playable button, then its locked twin in the same place; level selection shows one."""
+    buttons = []
+    for n in range(1, LEVEL_COUNT + 1):
+        x, y = level_position(n)
+        buttons.append(button("Level%d" % n, str(n), (x, y), (240, 220),
+                              [menu("LevelButtonPressed", argument="Int", int_value=n)], color=PRIMARY,
+                              font_size=110, children=[label("Caption", "LEVEL", (0, 80), (220, 40), font_size=30,
+                                                             color="#d6e4ff")]))
+        buttons.append(button("Level%dLocked" % n, "", (x, y), (240, 220), [menu("LockedButtonPressed")],
+                              color=LOCKED, children=[padlock("Padlock", (0, 20), 1.1),
+                                                      label("Number", str(n), (0, -70), (220, 50), font_size=40,
+                                                            color="#8b93a7")], active=False))
+    return buttons
+
+
+def level_selection_panel():
+    grid = LEVELS + "/Grid/"
+    # Element 0 of both lists belongs to no level.
+    selection = comp("LevelSelection", UnlockButtons=[None] + [ref(grid + "Level%d" % n) for n in range(1, LEVEL_COUNT + 1)],
+                     LockedButtons=[None] + [ref(grid + "Level%dLocked" % n) for n in range(1, LEVEL_COUNT + 1)])
+    return panel(LEVELS, [
+        title("Choose a level"),
+        ui("Grid", [full_screen()], level_buttons()),
+        label("Hint", "Finish a level to unlock the next one", (0, -330), (1400, 60), font_size=40, color=MUTED),
+        button("Characters", "Characters", (620, -440), (420, 100), switch(LEVELS, CHARACTERS_PANEL),
+               color=STORE, font_size=44),
+        back_button([menu("BackOfLevelSelectionPressed")], position=(-740, -440)),
+    ], components=[selection])
+
+
+# ---- character selection --------------------------------------------------------------------------
+
+def character_info(number, name):
+    """What character selection shows for one character: name and blurb, and either the price
+    with a buy button (Locked) or the play button (Unlocked)."""
+    path = CHARACTERS_PANEL + "/Chars/Char%d" % number
+    price = PRICES[number]
+    locked = ui("Locked", [full_screen()], [
+        button("Buy", "Buy", (0, -460), (460, 110),
+               [binding(CHARACTERS_PANEL, "CharacterSelection", "BuyCharacterClicked", argument="Object",
+                        object_value=ref(path + "/Locked/Price/Amount")), sound("buyClickSound")],
+               color=PLAY, font_size=56),
+        ui("Price", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                          anchored_position=[0, -365], size_delta=[600, 60], pivot=[0.5, 0.5])], [
+            label("Caption", "Price", (-150, 0), (200, 60), font_size=40, color=MUTED, alignment="MiddleRight"),
+            # The purchase reads the price from this label, so it holds the number alone.
+            label("Amount", str(price), (30, 0), (140, 60), font_size=48, color=GOLD),
+            label("Unit", "coins", (170, 0), (140, 60), font_size=40, color=MUTED, alignment="MiddleLeft"),
+        ]),
+        ui("Tag", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                        anchored_position=[-620, -260], size_delta=[240, 70], pivot=[0.5, 0.5]),
+                   comp("Image", color=DANGER, raycast_target=False)],
+           [label("Text", "LOCKED", (0, 0), (240, 70), font_size=36)]),
+    ])
+    unlocked = ui("Unlocked", [full_screen()], [
+        button("Select", "Play", (0, -460), (460, 110),
+               [binding(CHARACTERS_PANEL, "CharacterSelection", "Car_selected")], color=PLAY, font_size=56),
+        label("Owned", "You own this hero", (0, -365), (600, 60), font_size=40, color=MUTED),
+        ui("Tag", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                        anchored_position=[-620, -260], size_delta=[240, 70], pivot=[0.5, 0.5]),
+                   comp("Image", color=PLAY, raycast_target=False)],
+           [label("Text", "OWNED", (0, 0), (240, 70), font_size=36)]),
+    ])
+    return ui("Char%d" % number, [full_screen(),
+                                  comp("locked_unlocked", CHar_number=number, Locked=ref(path + "/Locked"),
+                                       Unlocked=ref(path + "/Unlocked"))], [
+        # The buy or play button first: the focus lands on it when the panel opens.
+        locked, unlocked,
+        label("Name", name, (0, -260), (700, 80), font_size=64),
+        label("Blurb", BLURBS[number], (0, -312), (1000, 50), font_size=34, color=MUTED),
+    ], active=False)
+
+
+def no_character_info():
+    """Slot 0 belongs to no character; it shows only while no choice is stored (after a full reset)."""
+    return ui("NoCharacter", [full_screen()], [
+        label("Hint", "Pick a hero with the arrows", (0, -320), (1200, 80), font_size=56, color=MUTED)], active=False)
+
+
+def character_selection_panel():
+    chars = CHARACTERS_PANEL + "/Chars/"
+    numbers = [n for n, _ in CHARACTERS]
+    # The stage shows through: only the bars at the top and the bottom are drawn over it.
+    p = ui("CharacterSelectionPanel", [full_screen(),
+                                        comp("CharacterSelection", NotEnoughCoinsPanel=ref(NOT_ENOUGH),
+                                             loading_panal=ref(LOADING),
+                                             Chars=[ref(chars + "NoCharacter")] + [ref(chars + "Char%d" % n)
+                                                                                   for n in numbers],
+                                             Player_chars_models=[ref(STAGE + "/NoCharacter")] +
+                                             [ref(STAGE + "/Character%d" % n) for n in numbers])], [
+        image("TopBar", (0, 470), (1920, 140), "#0d1220cc", anchor=(0.5, 0.5)),
+        image("BottomBar", (0, -380), (1920, 320), "#0d1220cc", anchor=(0.5, 0.5)),
+        ui("Chars", [full_screen()], [no_character_info()] + [character_info(n, name) for n, name in CHARACTERS]),
+        button("Previous", "<", (-520, 60), (150, 190), [binding(CHARACTERS_PANEL, "CharacterSelection", "prev_btn_press"),
+                                                         sound("slideplayClickSound")], color=NEUTRAL, font_size=100),
+        button("Next", ">", (520, 60), (150, 190), [binding(CHARACTERS_PANEL, "CharacterSelection", "next_btn_press"),
+                                                    sound("slideplayClickSound")], color=NEUTRAL, font_size=100),
+        label("Title", "Choose your hero", (0, 470), (1000, 110), font_size=72, color=ACCENT),
+        ui("Coins", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                          anchored_position=[700, 470], size_delta=[400, 100], pivot=[0.5, 0.5])], [
+            image("Coin", (-130, 0), (56, 56), GOLD, children=[image("Inner", (0, 0), (32, 32), "#d4a017")]),
+            ui("Amount", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                               anchored_position=[40, 0], size_delta=[260, 80], pivot=[0.5, 0.5]),
+                          comp("Text", text="0", font_size=56, color=GOLD, alignment="MiddleLeft",
+                               raycast_target=False),
+                          comp("coins_info", coin_text=ref(CHARACTERS_PANEL + "/Coins/Amount"))]),
+        ]),
+        back_button([menu("BackOfCharacterSelectionPressed")], position=(-760, 470)),
+    ], active=False)
+    # The panel's own backdrop: none, the stage is the backdrop here.
+    return p
+
+
+# ---- reward store ---------------------------------------------------------------------------------
+
+def reward_slot(i, value):
+    """One daily slot: a card with its day and value, and over it the button whose children are
+    the claimed mark (child 0) and the locked mark (child 1)."""
+    x = -640 + 320 * i
+    face = ui("Face", [full_screen()], [
+        label("Day", "Reward %d" % (i + 1), (0, 125), (260, 50), font_size=36, color=MUTED),
+        image("Coin", (0, 40), (90, 90), GOLD, children=[image("Inner", (0, 0), (54, 54), "#d4a017")]),
+        label("Value", str(value), (0, -50), (260, 80), font_size=72, color=GOLD),
+        label("Unit", "coins", (0, -100), (260, 40), font_size=34, color=MUTED),
+        label("Watch", "Watch video", (0, -145), (260, 40), font_size=34, color=TEXT),
+    ])
+    claimed = ui("Claimed", [full_screen(), comp("Image", color="#1e7d46", raycast_target=False)], [
+        label("Text", "Claimed", (0, -30), (260, 60), font_size=44),
+        label("Value", "+%d" % value, (0, 50), (260, 70), font_size=56, color="#c8f7d8"),
+    ], active=False)
+    locked = ui("Locked", [full_screen(), comp("Image", color="#161c2c", raycast_target=False)], [
+        padlock("Padlock", (0, 30), 1.0),
+        label("Value", "%d coins" % value, (0, -50), (260, 50), font_size=40, color="#8b93a7"),
+        label("Text", "Later today", (0, -110), (260, 50), font_size=34, color="#8b93a7"),
+    ], active=False)
+    return ui("Slot%d" % (i + 1), [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                                        anchored_position=[x, 40], size_delta=[280, 340], pivot=[0.5, 0.5])], [
+        image("Card", (0, 0), (280, 340), CARD, children=[image("Edge", (0, 167), (280, 6), STORE)]),
+        face,
+        ui("Button", [full_screen(), comp("Image", color="#ffffff00"),
+                      comp("Button", on_click=[binding(STORE_PANEL, "StoreScript", "WatchVideo", argument="Int",
+                                                       int_value=i), click("audio/click2.wav")])],
+           [claimed, locked]),
+    ])
+
+
+def reward_store_panel():
+    slots = STORE_PANEL + "/Slots/"
+    return ui("RewardStorePanel", [full_screen(), comp("StoreScript",
+                                                       VideoAdsButtons=[ref(slots + "Slot%d/Button" % (i + 1))
+                                                                        for i in range(len(REWARD_VALUES))],
+                                                       Rewardvalue=REWARD_VALUES, congratsPanel=ref(CONGRATS),
+                                                       NoAds=ref(NO_ADS),
+                                                       CoinsText=ref(STORE_PANEL + "/Balance/Amount"),
+                                                       CongoCoinsText=ref(CONGRATS + "/Card/Message"))], [
+        backdrop(),
+        title("Daily rewards"),
+        label("Subtitle", "Watch a video to claim each reward. New rewards every day.", (0, 310), (1600, 60),
+              font_size=40, color=MUTED),
+        ui("Slots", [full_screen()], [reward_slot(i, v) for i, v in enumerate(REWARD_VALUES)]),
+        ui("Balance", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                            anchored_position=[0, -250], size_delta=[900, 80], pivot=[0.5, 0.5])], [
+            label("Caption", "Reward coins:", (-120, 0), (420, 80), font_size=44, color=MUTED, alignment="MiddleRight"),
+            # Written after each paid reward; until then it shows this.
+            label("Amount", "\u2014", (260, 0), (300, 80), font_size=56, color=GOLD, alignment="MiddleLeft"),
+        ]),
+        ui("Result", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                           anchored_position=[0, -330], size_delta=[1400, 60], pivot=[0.5, 0.5]),
+                      comp("Text", text="", font_size=36, color=MUTED, alignment="MiddleCenter", raycast_target=False),
+                      comp("ShowReward", Result=ref(STORE_PANEL + "/Result"))]),
+        back_button(switch(STORE_PANEL, MAIN, "backClickSound"), position=(-740, -440)),
+    ], active=False)
+
+
+# ---- pop-ups --------------------------------------------------------------------------------------
+
+def popup(path, heading, message, buttons, message_name="Message", active=False):
+    return ui(path.rsplit("/", 1)[1], [full_screen()], [
+        backdrop("Dim", "#000000b0"),
+        card("Card", (0, 0), (900, 520), [
+            label("Heading", heading, (0, 170), (840, 100), font_size=72, color=ACCENT),
+            label(message_name, message, (0, 40), (820, 120), font_size=44),
+        ] + buttons),
+    ], active=active)
+
+
+def popups():
+    return ui(POPUPS, [comp("Canvas", sort_order=20), full_screen()], [
+        popup(NOT_ENOUGH, "Not enough coins", "Finish levels to earn more coins.", [
+            button("Close", "Close", (0, -160), (360, 110), [set_active(NOT_ENOUGH, False), sound("backClickSound")],
+                   color=NEUTRAL, extra_components=[back_shortcut()])]),
+        popup(CONGRATS, "Congratulations!", "", [
+            button("OK", "OK", (0, -160), (360, 110), [binding(STORE_PANEL, "StoreScript", "OK"),
+                                                       sound("PlayClickSound")],
+                   color=PLAY, extra_components=[comp("ButtonShortcut", keys=["Escape", "Backspace"],
+                                                      gamepad_buttons=["buttonEast"])])]),
+        # Hidden by the store two seconds after it shows; it takes no presses.
+        ui("NoAdsNotice", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                                anchored_position=[0, -440], size_delta=[1100, 110], pivot=[0.5, 0.5]),
+                           comp("Image", color="#000000d0", raycast_target=False)], [
+            label("Text", "No reward: watch the whole video to earn it", (0, 0), (1060, 100), font_size=44,
+                  color=TEXT)], active=False),
+    ])
+
+
+# ---- loading --------------------------------------------------------------------------------------
+
+def loading_panel():
+    return ui("LevelLoadingPanel", [full_screen(), comp("LoadingMainMenu", LoadingBar=ref(LOADING + "/Bar"))], [
+        backdrop("Background"),
+        label("Title", "AXESTORM", (0, 150), (1400, 200), font_size=140, color=ACCENT),
+        label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED, anchor=(0.5, 0.5)),
+        ui("BarFrame", [comp("RectTransform", anchor_min=[0.5, 0.2], anchor_max=[0.5, 0.2],
+                             anchored_position=[0, 0], size_delta=[1200, 60], pivot=[0.5, 0.5]),
+                        comp("Image", color="#3a4052", raycast_target=False)]),
+        ui("Bar", [comp("RectTransform", anchor_min=[0.5, 0.2], anchor_max=[0.5, 0.2],
+                        anchored_position=[0, 0], size_delta=[1180, 44], pivot=[0.5, 0.5]),
+                   comp("Image", color=ACCENT, fill_method="Horizontal", fill_amount=0, raycast_target=False)]),
+    ], active=False)
+
+
+# ---- the 3D stage ---------------------------------------------------------------------------------
+
+STAND_SECONDS = 8.0
+
+
+def stage():
+    """Where character selection shows the chosen character: a lit pedestal in front of the menu
+    camera, each character on its own turntable (only the one on show is active)."""
+    def turning(number):
+        return obj("Character%d" % number, [comp("Animator", controller="animation/menu_stand.json")], [
+            obj("Turntable", children=[character_model(number)], rotation=[0, 200, 0]),
+        ], active=False)
+
+    return obj(STAGE, children=[
+        obj("Floor", [comp("MeshRenderer", mesh="Plane", color="#222b42")], scale=[60, 1, 60], position=[0, -0.01, 0]),
+        obj("BackWall", [comp("MeshRenderer", mesh="Box", color="#1b2338")], position=[0, 6, 9], scale=[60, 12, 0.2]),
+        obj("Pedestal", [comp("MeshRenderer", mesh="Cylinder", color="#2c3858")], position=[0, 0.1, 0],
+            scale=[1.8, 0.1, 1.8]),
+        obj("PedestalRim", [comp("MeshRenderer", mesh="Cylinder", color=ACCENT)], position=[0, 0.05, 0],
+            scale=[1.95, 0.05, 1.95]),
+        obj("NoCharacter", active=False),
+    ] + [turning(n) for n, _ in CHARACTERS], position=[0, 0, 0])
+
+
+def stand_controller():
+    """A slow full turn of the turntable, looping, with a little breathing of the body."""
+    t = STAND_SECONDS
+    torso = "Turntable/Model/Hips/Torso"
+    return {
+        "clips": {"Turn": {"length": t, "loop": True, "curves": [
+            {"path": "Turntable", "property": "rotation",
+             "keys": [[0, [0, 200, 0]], [t, [0, 560, 0]]]},
+            {"path": torso, "property": "position",
+             "keys": [[0, [0, 0.35, 0]], [t / 4, [0, 0.37, 0]], [t / 2, [0, 0.35, 0]], [3 * t / 4, [0, 0.37, 0]],
+                      [t, [0, 0.35, 0]]]},
+        ]}},
+        "layers": [{"name": "Base", "states": [{"name": "Turn", "clip": "Turn"}]}],
+    }
+
+
+# ---- the scene --------------------------------------------------------------------------------------
+
+def mainmenu_scene():
+    canvas = ui(CANVAS, [comp("Canvas"), full_screen()], [
+        main_panel(), privacy_panel(), level_selection_panel(), character_selection_panel(), reward_store_panel(),
+        loading_panel(),
+    ])
+    objects = [
+        obj(CAMERA, [comp("Camera", clear_color=BACKDROP, field_of_view=40),
+                     comp("AudioListener"),
+                     comp("AudioSource", play_on_awake=False),
+                     comp("PlayFx", **CLIPS),
+                     comp("MusicOnOff", IsMusic=False)],
+            tag="MainCamera", position=[0, 1.9, -6.2], rotation=[9, 0, 0]),
+        obj("Directional Light", [comp("Light", color="#fff4e0", intensity=1.2, shadows=True, ambient="#46506a")],
+            rotation=[45, -30, 0]),
+        obj("Music", [comp("AudioSource", clip="audio/music_loop.wav", loop=True, play_on_awake=True, volume=0.5),
+                      comp("MusicOnOff", IsMusic=True)]),
+        # Ads: the manager spawned at boot serves; a menu started on its own spawns one.
+        obj("adInitialize", [comp("adInitialize", AdManagerPrefb="templates/AdManager.json")]),
+        obj("MainMenuUI", [comp("MainMenuUIHandler", MainMneuPanel=ref(MAIN), PrivacyPolicy=ref(PRIVACY),
+                                CharacterSelectionPanel=ref(CHARACTERS_PANEL), LevelSelectionPanel=ref(LEVELS),
+                                LoadingPanel=ref(LOADING), MoreGamesUrl=MORE_GAMES_URL, RateUsUrl=RATE_US_URL),
+                           comp("Main_menu")]),
+        obj("EventSystem", [comp("FocusNavigation")]),
+        stage(),
+        canvas,
+        popups(),
+    ]
+    return {"objects": objects}
+
+
+def write(relative, document):
+    path = os.path.join(ROOT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(document, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    scene = mainmenu_scene()
+    check_refs(scene)
+    write("scenes/MainMenu.json", scene)
+    write("animation/menu_stand.json", stand_controller())
