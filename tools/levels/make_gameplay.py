@@ -172,6 +172,7 @@ def building(name, position, height, color):
                       comp("BoxCollider", size=[2.2, height, 2.2], center=[0, height / 2, 0]),
                       comp("Animator", controller="animation/building.json"),
                       comp("AudioSource", clip="audio/hit.wav", spatial_blend=1, volume=0.8),
+                      sound_volume(),
                       comp("HudNavigationElement", world_offset=[0, height + 0.5, 0])],
                [obj("Model", children=building_model(height, color))], position=list(position))
 
@@ -411,6 +412,11 @@ def handler(method):
     return binding("InGameUiHandler", "InGameUiHandler", method)
 
 
+def sound_volume():
+    """Makes the audio source beside it follow the sound-effects volume the menu sets."""
+    return comp("MusicOnOff", IsMusic=False)
+
+
 def ads(method):
     """A call to the ad manager, which outlives the scene, through the scene's own relay."""
     return binding("AdsRelay", "Relay_AdsManager", method)
@@ -583,6 +589,9 @@ def gameplay_scene():
         obj("AdsRelay", [comp("Relay_AdsManager")]),
         # Reports each level's start, completion and failure to the analytics service.
         obj("AnalyticsManager", [comp("AnalyticsManager")]),
+        # The level's music, at the volume the menu's music slider set.
+        obj("LevelMusic", [comp("AudioSource", clip="audio/music_loop.wav", loop=True, play_on_awake=True),
+                           comp("MusicOnOff", IsMusic=True)]),
         obj("InGameUiHandler", [handler_component]),
         obj("GameManager", [comp("GameManager", _ingamegui=ref("InGameUiHandler"))]),
         obj("GameplayCamera", [comp("Camera", field_of_view=60, clear_color="#87b5e0"), comp("AudioListener")],
