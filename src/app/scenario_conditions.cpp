@@ -9,6 +9,7 @@
 #include "platform/prefs/prefs_store.hpp"
 #include "platform/runtime/json_file.hpp"
 #include "platform/runtime/scene_manager.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace app::scenario {
 
@@ -281,6 +282,21 @@ bool Runner::holds(const json& condition, std::string& why) {
         std::string path = c.text("missing");
         if (!engine.find_any(path)) return true;
         why = fmt::format("'{}' exists", path);
+        return false;
+    }
+    if (c.has("focused")) {
+        // A path: the element keys and pads act on is on that object; null: nothing has the focus.
+        const platform::Component* focus = platform::ui::UiSystem::of(engine).focused();
+        const std::string now =
+            focus ? fmt::format("the focus is on '{}'", focus->game_object().path()) : "nothing has the focus";
+        if (c.at("focused").is_null()) {
+            if (!focus) return true;
+            why = now;
+            return false;
+        }
+        GameObject& wanted = object_at(c.text("focused"));
+        if (focus && &focus->game_object() == &wanted) return true;
+        why = fmt::format("{}, not on '{}'", now, wanted.path());
         return false;
     }
     if (c.has("scene")) {

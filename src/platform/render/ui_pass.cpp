@@ -1,4 +1,4 @@
-// Sections: shaders · set-up · collecting graphics · images · text · drawing.
+// Sections: shaders · set-up · collecting graphics · images · text · focus · drawing.
 #include "platform/render/ui_pass.hpp"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace platform::render::detail {
 
@@ -101,29 +102,37 @@ void UiPass::add_triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
 void UiPass::add_image(const ui::Image& image) {
     const ui::Rect r = ui::placement_of(image.game_object()).screen_rect();
     if (r.width() <= 0 || r.height() <= 0 || image.color.a <= 0) return;
+    Color color = image.color;
+    if (&image.game_object() == focused_) {
+        // The focused element's own image lights up a little.
+        constexpr float brighten = 0.3f;
+        color.r += (1 - color.r) * brighten;
+        color.g += (1 - color.g) * brighten;
+        color.b += (1 - color.b) * brighten;
+    }
     const Vec2 uv = font_.white_uv();
     const float fill = image.fill_amount();
     switch (image.fill_method) {
-        case ui::FillMethod::none: add_quad(r.min, r.max, uv, uv, image.color); return;
+        case ui::FillMethod::none: add_quad(r.min, r.max, uv, uv, color); return;
         case ui::FillMethod::horizontal: {
             if (fill <= 0) return;
             const float w = r.width() * fill;
-            if (image.fill_origin == 1) add_quad({r.max.x - w, r.min.y}, r.max, uv, uv, image.color);
-            else add_quad(r.min, {r.min.x + w, r.max.y}, uv, uv, image.color);
+            if (image.fill_origin == 1) add_quad({r.max.x - w, r.min.y}, r.max, uv, uv, color);
+            else add_quad(r.min, {r.min.x + w, r.max.y}, uv, uv, color);
             return;
         }
         case ui::FillMethod::vertical: {
             if (fill <= 0) return;
             const float h = r.height() * fill;
-            if (image.fill_origin == 1) add_quad({r.min.x, r.max.y - h}, r.max, uv, uv, image.color);
-            else add_quad(r.min, {r.max.x, r.min.y + h}, uv, uv, image.color);
+            if (image.fill_origin == 1) add_quad({r.min.x, r.max.y - h}, r.max, uv, uv, color);
+            else add_quad(r.min, {r.max.x, r.min.y + h}, uv, uv, color);
             return;
         }
         case ui::FillMethod::radial: break;
     }
     if (fill <= 0) return;
     if (fill >= 1) {
-        add_quad(r.min, r.max, uv, uv, image.color);
+        add_quad(r.min, r.max, uv, uv, color);
         return;
     }
     // A pie from the centre, starting at the origin edge's middle. Between the sweep's ends and
@@ -149,7 +158,7 @@ void UiPass::add_image(const ui::Image& image) {
     steps.push_back(sweep);
     std::sort(steps.begin(), steps.end());
     for (std::size_t i = 0; i + 1 < steps.size(); ++i)
-        add_triangle(c, boundary(start + direction * steps[i]), boundary(start + direction * steps[i + 1]), image.color);
+        add_triangle(c, boundary(start + direction * steps[i]), boundary(start + direction * steps[i + 1]), color);
     ++quads_;
 }
 
@@ -211,11 +220,31 @@ void UiPass::add_text(const ui::Text& label) {
     }
 }
 
+// ---- focus --------------------------------------------------------------------------------------
+
+// A bright frame just outside the element's rectangle, a few canvas units thick.
+void UiPass::add_focus_frame(const GameObject& focused) {
+    const ui::RectPlacement placement = ui::placement_of(focused);
+    const ui::Rect r = placement.screen_rect();
+    constexpr float thickness = 6;  // canvas units
+    constexpr Color frame_color{1.0f, 0.84f, 0.1f, 1.0f};
+    const float t = std::max(2.0f, thickness * std::min(std::abs(placement.scale.x), std::abs(placement.scale.y)));
+    const Vec2 uv = font_.white_uv();
+    const Vec2 lo{r.min.x - t, r.min.y - t}, hi{r.max.x + t, r.max.y + t};
+    add_quad(lo, {hi.x, r.min.y}, uv, uv, frame_color);                  // bottom
+    add_quad({lo.x, r.max.y}, hi, uv, uv, frame_color);                  // top
+    add_quad({lo.x, r.min.y}, {r.min.x, r.max.y}, uv, uv, frame_color);  // left
+    add_quad({r.max.x, r.min.y}, {hi.x, r.max.y}, uv, uv, frame_color);  // right
+}
+
 // ---- drawing ------------------------------------------------------------------------------------
 
 void UiPass::draw(Engine& engine, int width, int height, RenderStats& stats) {
     vertices_.clear();
     quads_ = 0;
+    const ui::UiSystem* ui = engine.find_system<ui::UiSystem>();
+    const Component* focus = ui && ui->focus_highlighted() ? ui->focused() : nullptr;
+    focused_ = focus ? &focus->game_object() : nullptr;
     // Canvases draw in order of their sort order, each in hierarchy order (later on top).
     struct Entry {
         int order;
@@ -239,6 +268,8 @@ void UiPass::draw(Engine& engine, int width, int height, RenderStats& stats) {
         if (const auto* image = dynamic_cast<const ui::Image*>(e.graphic)) add_image(*image);
         else add_text(*static_cast<const ui::Text*>(e.graphic));
     }
+    // Over everything: only the topmost canvas's elements take the focus.
+    if (focused_) add_focus_frame(*focused_);
     stats.ui_quads += quads_;
     if (vertices_.empty()) return;
 

@@ -1,5 +1,6 @@
 // Internal to the render module: the UI drawn over the 3D view — images (with horizontal,
-// vertical and radial fills) and text labels, all in one draw call over one glyph atlas.
+// vertical and radial fills) and text labels, all in one draw call over one glyph atlas. While
+// keys or a game controller move the UI's focus, the focused element is framed and brightened.
 #pragma once
 
 #include <vector>
@@ -44,11 +45,13 @@ private:
 
     void add_image(const ui::Image& image);
     void add_text(const ui::Text& text);
+    void add_focus_frame(const GameObject& focused);
     void add_quad(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, Color color);
     void add_triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
 
     FontAtlas font_;
     std::vector<Vertex> vertices_;
+    const GameObject* focused_ = nullptr;  // the element framed in this pass, if any
     GLuint program_ = 0, vao_ = 0, buffer_ = 0, texture_ = 0;
     GLint screen_uniform_ = -1, atlas_uniform_ = -1;
     int quads_ = 0;

@@ -1,7 +1,5 @@
 #include "platform/ui/button_shortcut.hpp"
 
-#include <algorithm>
-
 #include "platform/input/input_system.hpp"
 #include "platform/input/keyboard.hpp"
 #include "platform/runtime/engine.hpp"
@@ -9,6 +7,7 @@
 #include "platform/runtime/reflect.hpp"
 #include "platform/services/log.hpp"
 #include "platform/ui/clickable.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace platform::ui {
 
@@ -30,14 +29,19 @@ void ButtonShortcut::start() {
 }
 
 void ButtonShortcut::update() {
+    auto* clickable = get_component<Clickable>();
+    if (!clickable || !clickable->can_click()) return;
     const auto& input = input::InputSystem::of(engine());
-    bool pressed = std::any_of(known_keys_.begin(), known_keys_.end(),
-                               [&](const std::string& key) { return input.get_key_down(key); });
+    auto& ui = UiSystem::of(engine());
+    // Each of our presses is claimed, so that no other shortcut and no focused button clicks on
+    // the same press; a press another one claimed first does nothing here.
+    bool fresh = false;
+    for (const auto& key : known_keys_)
+        if (input.get_key_down(key)) fresh = ui.claim_key(key) || fresh;
     for (const auto& pad : input.gamepads())
         for (const auto& button : known_buttons_)
-            if (pad.went_down(button)) pressed = true;
-    if (!pressed) return;
-    if (auto* clickable = get_component<Clickable>(); clickable && clickable->can_click()) clickable->click();
+            if (pad.went_down(button)) fresh = ui.claim_gamepad_button(pad.id, button) || fresh;
+    if (fresh) clickable->click();
 }
 
 }  // namespace platform::ui

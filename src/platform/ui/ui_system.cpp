@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/input/input_system.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/ui/canvas.hpp"
@@ -9,6 +11,7 @@
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/pointer.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/slider.hpp"
 
 namespace platform::ui {
 
@@ -41,33 +44,59 @@ void collect(const GameObject& object, std::vector<Graphic*>& out) {
     for (const auto& child : object.children()) collect(*child, out);
 }
 
-}  // namespace
-
-std::vector<Graphic*> UiSystem::graphics_in_draw_order() const {
+// Enabled root canvases, lowest sort order first.
+std::vector<Canvas*> canvases_in_draw_order(const Engine& engine) {
     std::vector<Canvas*> canvases;
-    for (Canvas* canvas : engine_.find_objects_of_type<Canvas>())
+    for (Canvas* canvas : engine.find_objects_of_type<Canvas>())
         if (canvas->enabled() && canvas->is_root()) canvases.push_back(canvas);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
-    std::vector<Graphic*> out;
-    for (const Canvas* canvas : canvases) collect(canvas->game_object(), out);
-    return out;
+    return canvases;
 }
 
-Graphic* UiSystem::hit_test(Vec2 screen_position) const {
-    const std::vector<Graphic*> graphics = graphics_in_draw_order();
+Graphic* topmost_at(const std::vector<Graphic*>& graphics, Vec2 screen_position) {
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
         if ((*it)->raycast_target && placement_of((*it)->game_object()).screen_rect().contains(screen_position))
             return *it;
     return nullptr;
 }
 
+// Whether keys or a pad may act on the component now, as a pointer could.
+bool navigable(Component& c) {
+    if (!c.is_active_and_enabled()) return false;
+    if (auto* clickable = dynamic_cast<Clickable*>(&c)) return clickable->can_click();
+    if (auto* slider = dynamic_cast<Slider*>(&c)) return slider->interactable;
+    return false;
+}
+
+void collect_navigable(const GameObject& object, std::vector<Component*>& out) {
+    if (!object.active_in_hierarchy()) return;
+    if (const Canvas* nested = object.get_component<Canvas>(); nested && !nested->enabled()) return;
+    for (const auto& c : object.components())
+        if (navigable(*c)) out.push_back(c.get());
+    for (const auto& child : object.children()) collect_navigable(*child, out);
+}
+
+}  // namespace
+
+std::vector<Graphic*> UiSystem::graphics_in_draw_order() const {
+    std::vector<Graphic*> out;
+    for (const Canvas* canvas : canvases_in_draw_order(engine_)) collect(canvas->game_object(), out);
+    return out;
+}
+
+Graphic* UiSystem::hit_test(Vec2 screen_position) const { return topmost_at(graphics_in_draw_order(), screen_position); }
+
 bool UiSystem::is_pressed(int pointer_id) const {
     return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointer_id == pointer_id; });
 }
 
 UiSystem::Target UiSystem::target_at(Vec2 screen_position) const {
-    Graphic* hit = hit_test(screen_position);
+    return target_in(graphics_in_draw_order(), screen_position);
+}
+
+UiSystem::Target UiSystem::target_in(const std::vector<Graphic*>& graphics, Vec2 screen_position) {
+    Graphic* hit = topmost_at(graphics, screen_position);
     for (GameObject* o = hit ? &hit->game_object() : nullptr; o; o = o->parent()) {
         Target found;
         for (const auto& c : o->components()) {
@@ -78,6 +107,38 @@ UiSystem::Target UiSystem::target_at(Vec2 screen_position) const {
         if (found.handler || found.clickable) return found;
     }
     return {};
+}
+
+std::vector<Component*> UiSystem::navigable_elements() const {
+    const std::vector<Graphic*> graphics = graphics_in_draw_order();
+    const std::vector<Canvas*> canvases = canvases_in_draw_order(engine_);
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        std::vector<Component*> found;
+        collect_navigable((*canvas)->game_object(), found);
+        std::erase_if(found, [&](Component* c) {
+            const Target reached = target_in(graphics, placement_of(c->game_object()).screen_rect().center());
+            return reached.clickable != c && reached.handler != c;
+        });
+        if (!found.empty()) return found;
+    }
+    return {};
+}
+
+bool UiSystem::claim(std::string press) {
+    const std::uint64_t frame = input::InputSystem::of(engine_).input_frame();
+    if (frame != claims_frame_) {
+        claims_frame_ = frame;
+        claimed_.clear();
+    }
+    if (std::find(claimed_.begin(), claimed_.end(), press) != claimed_.end()) return false;
+    claimed_.push_back(std::move(press));
+    return true;
+}
+
+bool UiSystem::claim_key(std::string_view key) { return claim("key " + input::normalise_key(key)); }
+
+bool UiSystem::claim_gamepad_button(int pad_id, std::string_view button) {
+    return claim(fmt::format("pad {} {}", pad_id, input::gamepad_button_name(button)));
 }
 
 UiSystem::Press* UiSystem::find(int pointer_id) {
@@ -102,6 +163,8 @@ void UiSystem::on_input() {
 void UiSystem::on_scene_unloading() {
     queued_.clear();
     presses_.clear();
+    focus_.reset();
+    focus_highlighted_ = false;
 }
 
 namespace {

@@ -9,8 +9,14 @@
 // is released. A release over the same Clickable that took the press clicks it. A mouse press
 // that lands on a graphic here is the UI's alone: the input system keeps it from the mouse's
 // buttons, so a click on a button never also fires a gameplay action.
+//
+// The system also keeps the focus: the one element that keys and game controllers act on
+// (FocusNavigation moves it and clicks it), and the presses already spent on a click this frame.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/vector.hpp"
@@ -43,6 +49,23 @@ public:
     bool is_pointer_over_ui(Vec2 screen_position) const { return hit_test(screen_position) != nullptr; }
     bool is_pressed(int pointer_id) const;
 
+    // ---- focus ------------------------------------------------------------------------------
+    // What a pointer could click now, in scene order: clickables that can be clicked and
+    // interactable sliders, on active objects of enabled canvases, that a press at their centre
+    // would reach (nothing drawn over them takes it). Of the canvases only the topmost that has
+    // any counts, so a dialog on a canvas of its own keeps the focus to itself.
+    std::vector<Component*> navigable_elements() const;
+    Component* focused() const { return focus_.get(); }
+    void set_focus(Component* element) { focus_ = Ref<Component>(element); }
+    // Whether the focused element is drawn framed (only while keys or a pad are in use).
+    bool focus_highlighted() const { return focus_highlighted_ && focused(); }
+    void set_focus_highlighted(bool shown) { focus_highlighted_ = shown; }
+
+    // One key or pad-button press clicks at most one button: the first claim of a press in an
+    // input frame gets it (true), later claims of the same press in that frame are refused.
+    bool claim_key(std::string_view key);
+    bool claim_gamepad_button(int pad_id, std::string_view button);
+
     void on_input() override;
     void on_scene_unloading() override;
 
@@ -66,6 +89,8 @@ private:
     };
 
     Target target_at(Vec2 screen_position) const;
+    static Target target_in(const std::vector<Graphic*>& graphics, Vec2 screen_position);
+    bool claim(std::string press);
     Press* find(int pointer_id);
     void down(int pointer_id, Vec2 position);
     void move(int pointer_id, Vec2 position);
@@ -74,6 +99,10 @@ private:
     Engine& engine_;
     std::vector<Queued> queued_;
     std::vector<Press> presses_;
+    Ref<Component> focus_;
+    bool focus_highlighted_ = false;
+    std::uint64_t claims_frame_ = 0;
+    std::vector<std::string> claimed_;
 };
 
 }  // namespace platform::ui
