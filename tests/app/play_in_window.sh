@@ -54,7 +54,7 @@ wait_log "the mouse pointer is free"
 wait_log "interstitial shown"  # every pause asks for one; the player closes it
 sleep 0.5
 xdotool mousemove --window "$window" 1232 48 click 1; sleep 0.5
-xdotool mousemove --window "$window" 640 333 click 1  # Resume
+xdotool mousemove --window "$window" 640 430 click 1  # Resume, below the medium rectangle ad
 wait_log "Level resumed"
 for _ in $(seq 100); do [ "$(count_log 'held for looking')" -ge 2 ] && break; sleep 0.1; done
 xdotool keydown d; sleep 0.7; xdotool keyup d
