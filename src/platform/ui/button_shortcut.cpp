@@ -33,6 +33,9 @@ void ButtonShortcut::update() {
     if (!clickable || !clickable->can_click()) return;
     const auto& input = input::InputSystem::of(engine());
     auto& ui = UiSystem::of(engine());
+    // A pointer could not press a button under a dialog, and neither can its keys: Escape closes
+    // the dialog, not the panel behind it.
+    if (ui.covered(*dynamic_cast<Component*>(clickable))) return;
     // Each of our presses is claimed, so that no other shortcut and no focused button clicks on
     // the same press; a press another one claimed first does nothing here.
     bool fresh = false;

@@ -1,9 +1,9 @@
 // Keys and game-controller buttons that click the button on the same object, for players without
 // a pointer to tap it with: Space or Enter on a "Click or press Space" screen, the pad's A button
 // where the prompt says so, or Escape on a panel's back button. A press clicks only while the
-// button could be clicked by the pointer (its object active, the button interactable), and one
-// press clicks one button: a press that another shortcut or the focus navigation already spent
-// on a click this frame is left alone (UiSystem::claim_key).
+// button could be clicked by the pointer (its object active, the button interactable, no dialog
+// drawn over it), and one press clicks one button: a press that another shortcut or the focus
+// navigation already spent on a click this frame is left alone (UiSystem::claim_key).
 #pragma once
 
 #include <string>

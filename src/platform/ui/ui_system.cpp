@@ -124,6 +124,13 @@ std::vector<Component*> UiSystem::navigable_elements() const {
     return {};
 }
 
+bool UiSystem::covered(const Component& element) const {
+    const Vec2 centre = placement_of(element.game_object()).screen_rect().center();
+    if (!hit_test(centre)) return false;
+    const Target reached = target_at(centre);
+    return reached.clickable != &element && reached.handler != &element;
+}
+
 bool UiSystem::claim(std::string press) {
     const std::uint64_t frame = input::InputSystem::of(engine_).input_frame();
     if (frame != claims_frame_) {

@@ -55,6 +55,10 @@ public:
     // would reach (nothing drawn over them takes it). Of the canvases only the topmost that has
     // any counts, so a dialog on a canvas of its own keeps the focus to itself.
     std::vector<Component*> navigable_elements() const;
+    // Whether a press at the element's centre would land on something else drawn over it (a
+    // dialog on a canvas above). An element a press at its centre reaches, or one with nothing
+    // at all under its centre, is not covered.
+    bool covered(const Component& element) const;
     Component* focused() const { return focus_.get(); }
     void set_focus(Component* element) { focus_ = Ref<Component>(element); }
     // Whether the focused element is drawn framed (only while keys or a pad are in use).

@@ -280,6 +280,27 @@ TEST_F(FocusConfirm, TwoShortcutsOnOneKeyClickOnlyTheFirst) {
     EXPECT_EQ(backs() + clicks(), 1);
 }
 
+TEST_F(FocusConfirm, AShortcutUnderADialogLeavesThePressToTheDialog) {
+    // The panel's back button was enabled first, so its shortcut steps first every frame.
+    shortcut(*back, {"Escape"});
+    GameObject& dialog_root = engine.create_object("Dialog");
+    dialog_root.add_component<Canvas>().sort_order = 5;
+    image("Dim", {0, 0}, {1920, 1080}, &dialog_root);
+    Button& close = button("Close", {0, -100}, &dialog_root);
+    shortcut(close, {"Escape"});
+    frame();
+    input.key_down("Escape");
+    frame();
+    EXPECT_EQ(backs(), 0) << "the back button lies under the dialog";
+    EXPECT_EQ(clicks(), 1) << "the dialog's close button takes Escape";
+    input.key_up("Escape");
+    dialog_root.set_active(false);
+    frame();
+    input.key_down("Escape");
+    frame();
+    EXPECT_EQ(backs(), 1) << "with the dialog gone, back takes it again";
+}
+
 struct FocusSliders : Focus {
     Slider* music = nullptr;
     Button* above = nullptr;
