@@ -21,13 +21,15 @@ struct ProgramTest : ::testing::Test {
     std::string data_dir() const { return "--data-dir " + dir.string(); }
 };
 
+// The boot writes the first-run keys; the menu it opens adds the two volumes.
 TEST_F(ProgramTest, HeadlessBootWritesTheFirstRunKeysThatPrefsDumpLists) {
     ProgramRun boot = run("--headless --seconds 4 " + data_dir());
     EXPECT_EQ(boot.exit_code, 0) << boot.output;
     EXPECT_THAT(boot.output, HasSubstr("Scene 'MainMenu' loaded"));
     ProgramRun dump = run("prefs dump " + data_dir());
     EXPECT_EQ(dump.exit_code, 0);
-    EXPECT_EQ(dump.output, "Current_char int 1\nTotal_coins int 50\nunlocked_chars1 int 1\n");
+    EXPECT_EQ(dump.output,
+              "Current_char int 1\nMusicSen float 0.5\nSoundSen float 0.5\nTotal_coins int 50\nunlocked_chars1 int 1\n");
 }
 
 TEST_F(ProgramTest, GarbageInPlaceOfTheStoreIsMovedAsideAndTheGameStillBoots) {

@@ -3,7 +3,7 @@
 selection, data/animation/menu_stand.json. Run it from the repository root after changing the
 layout:
 
-    python3 tools/menus/make_mainmenu.py
+    python3 tools/menus/make_mainmenu.py [--data DIR]
 
 The menu is a stack of full-screen panels on one canvas (main, privacy policy, level selection,
 character selection, reward store, loading); the pop-ups that sit over a panel (not enough coins,
@@ -124,16 +124,16 @@ def volume_row(name, text, y, component):
 def main_panel():
     sound_path = MAIN + "/SoundToggle/"
     return panel(MAIN, [
-        label("Title", "AXESTORM", (0, 350), (1400, 200), font_size=160, color=ACCENT),
-        label("Tagline", "Throw it. Catch it. Bring them down.", (0, 235), (1400, 60), font_size=44, color=MUTED),
-        button("Play", "PLAY", (0, 80), (560, 150), [menu("PlayButtonClicked"), sound("PlayClickSound")],
+        label("Title", "AXESTORM", (0, 365), (1400, 200), font_size=160, color=ACCENT),
+        label("Tagline", "Throw it. Catch it. Bring them down.", (0, 250), (1400, 60), font_size=44, color=MUTED),
+        button("Play", "PLAY", (0, 105), (560, 150), [menu("PlayButtonClicked"), sound("PlayClickSound")],
                color=PLAY, font_size=80),
-        button("Characters", "Characters", (-290, -90), (520, 120),
+        button("Characters", "Characters", (-290, -55), (520, 120),
                [menu("CharacterButtonPressed")] + switch(MAIN, CHARACTERS_PANEL), color=PRIMARY),
-        button("RewardStore", "Daily rewards", (290, -90), (520, 120), switch(MAIN, STORE_PANEL), color=STORE),
-        card("Settings", (0, -280), (1000, 190), [
-            volume_row("Music", "Music", 40, "MusicSensitivity"),
-            volume_row("Sound", "Sound", -45, "SoundSensitivity"),
+        button("RewardStore", "Daily rewards", (290, -55), (520, 120), switch(MAIN, STORE_PANEL), color=STORE),
+        card("Settings", (0, -230), (1000, 170), [
+            volume_row("Music", "Music", 38, "MusicSensitivity"),
+            volume_row("Sound", "Sound", -42, "SoundSensitivity"),
         ]),
         # One place for sound on and off: each button hides itself and shows the other.
         ui("SoundToggle", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
@@ -147,11 +147,11 @@ def main_panel():
                     set_active(sound_path + "SoundOff", True), click("audio/click2.wav")],
                    color=DANGER, font_size=40, active=False),
         ]),
-        button("Privacy", "Privacy", (-380, -460), (340, 90), [menu("PrivacyButtonClicked"), click("audio/click3.wav")],
+        button("Privacy", "Privacy", (-380, -385), (340, 90), [menu("PrivacyButtonClicked"), click("audio/click3.wav")],
                color=NEUTRAL, font_size=40),
-        button("RateUs", "Rate us", (0, -460), (340, 90), [menu("RateUsCLicked"), click("audio/click3.wav")],
+        button("RateUs", "Rate us", (0, -385), (340, 90), [menu("RateUsCLicked"), click("audio/click3.wav")],
                color=NEUTRAL, font_size=40),
-        button("MoreGames", "More games", (380, -460), (340, 90), [menu("MoregameCLicked"), click("audio/click3.wav")],
+        button("MoreGames", "More games", (380, -385), (340, 90), [menu("MoregameCLicked"), click("audio/click3.wav")],
                color=NEUTRAL, font_size=40),
         button("Exit", "Exit", (-760, 440), (260, 100), [click("audio/click3.wav"), menu("ExitClicked")],
                color=DANGER, font_size=44),
@@ -209,94 +209,96 @@ def level_selection_panel():
     return panel(LEVELS, [
         title("Choose a level"),
         ui("Grid", [full_screen()], level_buttons()),
-        label("Hint", "Finish a level to unlock the next one", (0, -330), (1400, 60), font_size=40, color=MUTED),
-        button("Characters", "Characters", (620, -440), (420, 100), switch(LEVELS, CHARACTERS_PANEL),
+        label("Hint", "Finish a level to unlock the next one", (0, -290), (1400, 60), font_size=40, color=MUTED),
+        button("Characters", "Characters", (620, -385), (420, 100), switch(LEVELS, CHARACTERS_PANEL),
                color=STORE, font_size=44),
-        back_button([menu("BackOfLevelSelectionPressed")], position=(-740, -440)),
+        back_button([menu("BackOfLevelSelectionPressed")], position=(-740, -385)),
     ], components=[selection])
 
 
 # ---- character selection --------------------------------------------------------------------------
 
+INFO_X = -620  # the information card's centre; the stage fills the middle of the screen
+
+
+def centred(name, position, size, components=(), children=()):
+    x, y = position
+    return ui(name, [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+                          anchored_position=[x, y], size_delta=list(size), pivot=[0.5, 0.5])] + list(components),
+              children)
+
+
+def tag(text, color):
+    return centred("Tag", (INFO_X, 230), (240, 64), [comp("Image", color=color, raycast_target=False)],
+                   [label("Text", text, (0, 0), (240, 64), font_size=34)])
+
+
 def character_info(number, name):
-    """What character selection shows for one character: name and blurb, and either the price
-    with a buy button (Locked) or the play button (Unlocked)."""
+    """What character selection shows for one character on the card at the left: name and blurb,
+    and either the price with a buy button (Locked) or the play button (Unlocked)."""
     path = CHARACTERS_PANEL + "/Chars/Char%d" % number
-    price = PRICES[number]
     locked = ui("Locked", [full_screen()], [
-        button("Buy", "Buy", (0, -460), (460, 110),
+        button("Buy", "Buy", (INFO_X, -240), (440, 120),
                [binding(CHARACTERS_PANEL, "CharacterSelection", "BuyCharacterClicked", argument="Object",
                         object_value=ref(path + "/Locked/Price/Amount")), sound("buyClickSound")],
                color=PLAY, font_size=56),
-        ui("Price", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
-                          anchored_position=[0, -365], size_delta=[600, 60], pivot=[0.5, 0.5])], [
-            label("Caption", "Price", (-150, 0), (200, 60), font_size=40, color=MUTED, alignment="MiddleRight"),
+        centred("Price", (INFO_X, -100), (480, 70), children=[
+            label("Caption", "Price", (-150, 0), (160, 70), font_size=40, color=MUTED, alignment="MiddleLeft"),
             # The purchase reads the price from this label, so it holds the number alone.
-            label("Amount", str(price), (30, 0), (140, 60), font_size=48, color=GOLD),
-            label("Unit", "coins", (170, 0), (140, 60), font_size=40, color=MUTED, alignment="MiddleLeft"),
+            label("Amount", str(PRICES[number]), (20, 0), (160, 70), font_size=56, color=GOLD),
+            label("Unit", "coins", (170, 0), (140, 70), font_size=40, color=MUTED, alignment="MiddleLeft"),
         ]),
-        ui("Tag", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
-                        anchored_position=[-620, -260], size_delta=[240, 70], pivot=[0.5, 0.5]),
-                   comp("Image", color=DANGER, raycast_target=False)],
-           [label("Text", "LOCKED", (0, 0), (240, 70), font_size=36)]),
+        tag("LOCKED", DANGER),
     ])
     unlocked = ui("Unlocked", [full_screen()], [
-        button("Select", "Play", (0, -460), (460, 110),
+        button("Select", "Play", (INFO_X, -240), (440, 120),
                [binding(CHARACTERS_PANEL, "CharacterSelection", "Car_selected")], color=PLAY, font_size=56),
-        label("Owned", "You own this hero", (0, -365), (600, 60), font_size=40, color=MUTED),
-        ui("Tag", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
-                        anchored_position=[-620, -260], size_delta=[240, 70], pivot=[0.5, 0.5]),
-                   comp("Image", color=PLAY, raycast_target=False)],
-           [label("Text", "OWNED", (0, 0), (240, 70), font_size=36)]),
+        label("Owned", "You own this hero", (INFO_X, -100), (480, 70), font_size=40, color=MUTED),
+        tag("OWNED", PLAY),
     ])
     return ui("Char%d" % number, [full_screen(),
                                   comp("locked_unlocked", CHar_number=number, Locked=ref(path + "/Locked"),
                                        Unlocked=ref(path + "/Unlocked"))], [
         # The buy or play button first: the focus lands on it when the panel opens.
         locked, unlocked,
-        label("Name", name, (0, -260), (700, 80), font_size=64),
-        label("Blurb", BLURBS[number], (0, -312), (1000, 50), font_size=34, color=MUTED),
+        label("Name", name, (INFO_X, 140), (480, 100), font_size=80),
+        label("Blurb", BLURBS[number], (INFO_X, 25), (440, 120), font_size=36, color=MUTED),
     ], active=False)
 
 
 def no_character_info():
     """Slot 0 belongs to no character; it shows only while no choice is stored (after a full reset)."""
     return ui("NoCharacter", [full_screen()], [
-        label("Hint", "Pick a hero with the arrows", (0, -320), (1200, 80), font_size=56, color=MUTED)], active=False)
+        label("Hint", "Pick a hero with the arrows", (INFO_X, 60), (440, 160), font_size=48, color=MUTED)],
+        active=False)
 
 
 def character_selection_panel():
     chars = CHARACTERS_PANEL + "/Chars/"
     numbers = [n for n, _ in CHARACTERS]
-    # The stage shows through: only the bars at the top and the bottom are drawn over it.
-    p = ui("CharacterSelectionPanel", [full_screen(),
-                                        comp("CharacterSelection", NotEnoughCoinsPanel=ref(NOT_ENOUGH),
-                                             loading_panal=ref(LOADING),
-                                             Chars=[ref(chars + "NoCharacter")] + [ref(chars + "Char%d" % n)
-                                                                                   for n in numbers],
-                                             Player_chars_models=[ref(STAGE + "/NoCharacter")] +
-                                             [ref(STAGE + "/Character%d" % n) for n in numbers])], [
-        image("TopBar", (0, 470), (1920, 140), "#0d1220cc", anchor=(0.5, 0.5)),
-        image("BottomBar", (0, -380), (1920, 320), "#0d1220cc", anchor=(0.5, 0.5)),
+    selection = comp("CharacterSelection", NotEnoughCoinsPanel=ref(NOT_ENOUGH), loading_panal=ref(LOADING),
+                     Chars=[ref(chars + "NoCharacter")] + [ref(chars + "Char%d" % n) for n in numbers],
+                     Player_chars_models=[ref(STAGE + "/NoCharacter")] + [ref(STAGE + "/Character%d" % n)
+                                                                           for n in numbers])
+    # No backdrop: the stage shows through, and only the top bar and the card are drawn over it.
+    return ui("CharacterSelectionPanel", [full_screen(), selection], [
+        image("TopBar", (0, 470), (1920, 140), "#0d1220cc"),
+        card("InfoCard", (INFO_X, 10), (560, 700), color="#1f2840e6"),
         ui("Chars", [full_screen()], [no_character_info()] + [character_info(n, name) for n, name in CHARACTERS]),
-        button("Previous", "<", (-520, 60), (150, 190), [binding(CHARACTERS_PANEL, "CharacterSelection", "prev_btn_press"),
-                                                         sound("slideplayClickSound")], color=NEUTRAL, font_size=100),
-        button("Next", ">", (520, 60), (150, 190), [binding(CHARACTERS_PANEL, "CharacterSelection", "next_btn_press"),
+        button("Next", ">", (520, 40), (140, 180), [binding(CHARACTERS_PANEL, "CharacterSelection", "next_btn_press"),
                                                     sound("slideplayClickSound")], color=NEUTRAL, font_size=100),
+        button("Previous", "<", (-220, 40), (140, 180),
+               [binding(CHARACTERS_PANEL, "CharacterSelection", "prev_btn_press"), sound("slideplayClickSound")],
+               color=NEUTRAL, font_size=100),
         label("Title", "Choose your hero", (0, 470), (1000, 110), font_size=72, color=ACCENT),
-        ui("Coins", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
-                          anchored_position=[700, 470], size_delta=[400, 100], pivot=[0.5, 0.5])], [
+        centred("Coins", (700, 470), (400, 100), children=[
             image("Coin", (-130, 0), (56, 56), GOLD, children=[image("Inner", (0, 0), (32, 32), "#d4a017")]),
-            ui("Amount", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
-                               anchored_position=[40, 0], size_delta=[260, 80], pivot=[0.5, 0.5]),
-                          comp("Text", text="0", font_size=56, color=GOLD, alignment="MiddleLeft",
-                               raycast_target=False),
-                          comp("coins_info", coin_text=ref(CHARACTERS_PANEL + "/Coins/Amount"))]),
+            centred("Amount", (40, 0), (260, 80), [
+                comp("Text", text="0", font_size=56, color=GOLD, alignment="MiddleLeft", raycast_target=False),
+                comp("coins_info", coin_text=ref(CHARACTERS_PANEL + "/Coins/Amount"))]),
         ]),
         back_button([menu("BackOfCharacterSelectionPressed")], position=(-760, 470)),
     ], active=False)
-    # The panel's own backdrop: none, the stage is the backdrop here.
-    return p
 
 
 # ---- reward store ---------------------------------------------------------------------------------
@@ -347,16 +349,16 @@ def reward_store_panel():
               font_size=40, color=MUTED),
         ui("Slots", [full_screen()], [reward_slot(i, v) for i, v in enumerate(REWARD_VALUES)]),
         ui("Balance", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
-                            anchored_position=[0, -250], size_delta=[900, 80], pivot=[0.5, 0.5])], [
+                            anchored_position=[0, -220], size_delta=[900, 80], pivot=[0.5, 0.5])], [
             label("Caption", "Reward coins:", (-120, 0), (420, 80), font_size=44, color=MUTED, alignment="MiddleRight"),
             # Written after each paid reward; until then it shows this.
             label("Amount", "\u2014", (260, 0), (300, 80), font_size=56, color=GOLD, alignment="MiddleLeft"),
         ]),
         ui("Result", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
-                           anchored_position=[0, -330], size_delta=[1400, 60], pivot=[0.5, 0.5]),
+                           anchored_position=[0, -295], size_delta=[1400, 60], pivot=[0.5, 0.5]),
                       comp("Text", text="", font_size=36, color=MUTED, alignment="MiddleCenter", raycast_target=False),
                       comp("ShowReward", Result=ref(STORE_PANEL + "/Result"))]),
-        back_button(switch(STORE_PANEL, MAIN, "backClickSound"), position=(-740, -440)),
+        back_button(switch(STORE_PANEL, MAIN, "backClickSound"), position=(-740, -385)),
     ], active=False)
 
 
@@ -384,7 +386,7 @@ def popups():
                                                       gamepad_buttons=["buttonEast"])])]),
         # Hidden by the store two seconds after it shows; it takes no presses.
         ui("NoAdsNotice", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
-                                anchored_position=[0, -440], size_delta=[1100, 110], pivot=[0.5, 0.5]),
+                                anchored_position=[0, -380], size_delta=[1100, 110], pivot=[0.5, 0.5]),
                            comp("Image", color="#000000d0", raycast_target=False)], [
             label("Text", "No reward: watch the whole video to earn it", (0, 0), (1060, 100), font_size=44,
                   color=TEXT)], active=False),
@@ -424,11 +426,11 @@ def stage():
         obj("Floor", [comp("MeshRenderer", mesh="Plane", color="#222b42")], scale=[60, 1, 60], position=[0, -0.01, 0]),
         obj("BackWall", [comp("MeshRenderer", mesh="Box", color="#1b2338")], position=[0, 6, 9], scale=[60, 12, 0.2]),
         obj("Pedestal", [comp("MeshRenderer", mesh="Cylinder", color="#2c3858")], position=[0, 0.1, 0],
-            scale=[1.8, 0.1, 1.8]),
+            scale=[1.4, 0.1, 1.4]),
         obj("PedestalRim", [comp("MeshRenderer", mesh="Cylinder", color=ACCENT)], position=[0, 0.05, 0],
-            scale=[1.95, 0.05, 1.95]),
+            scale=[1.52, 0.05, 1.52]),
         obj("NoCharacter", active=False),
-    ] + [turning(n) for n, _ in CHARACTERS], position=[0, 0, 0])
+    ] + [turning(n) for n, _ in CHARACTERS], position=[0.63, 0, 0])
 
 
 def stand_controller():
@@ -460,7 +462,7 @@ def mainmenu_scene():
                      comp("AudioSource", play_on_awake=False),
                      comp("PlayFx", **CLIPS),
                      comp("MusicOnOff", IsMusic=False)],
-            tag="MainCamera", position=[0, 1.9, -6.2], rotation=[9, 0, 0]),
+            tag="MainCamera", position=[0, 1.75, -5.3], rotation=[8, 0, 0]),
         obj("Directional Light", [comp("Light", color="#fff4e0", intensity=1.2, shadows=True, ambient="#46506a")],
             rotation=[45, -30, 0]),
         obj("Music", [comp("AudioSource", clip="audio/music_loop.wav", loop=True, play_on_awake=True, volume=0.5),
@@ -473,14 +475,16 @@ def mainmenu_scene():
                            comp("Main_menu")]),
         obj("EventSystem", [comp("FocusNavigation")]),
         stage(),
-        canvas,
+        # The pop-ups come first: their close buttons' shortcuts then take Escape before the back
+        # button of the panel underneath does.
         popups(),
+        canvas,
     ]
     return {"objects": objects}
 
 
-def write(relative, document):
-    path = os.path.join(ROOT, relative)
+def write(root, relative, document):
+    path = os.path.join(root, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(document, f, indent=1)
@@ -488,7 +492,9 @@ def write(relative, document):
 
 
 if __name__ == "__main__":
+    # "--data DIR" writes into another content folder (a copy to try a change in).
+    root = sys.argv[sys.argv.index("--data") + 1] if "--data" in sys.argv else ROOT
     scene = mainmenu_scene()
     check_refs(scene)
-    write("scenes/MainMenu.json", scene)
-    write("animation/menu_stand.json", stand_controller())
+    write(root, "scenes/MainMenu.json", scene)
+    write(root, "animation/menu_stand.json", stand_controller())
