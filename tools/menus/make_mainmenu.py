@@ -336,7 +336,10 @@ def reward_slot(i, value):
 
 def reward_store_panel():
     slots = STORE_PANEL + "/Slots/"
-    return ui("RewardStorePanel", [full_screen(), comp("StoreScript",
+    # The result label's component sits on the panel ahead of the store's, so it steps first each
+    # frame: it shows the outcome in words and leaves it to the store waiting for it.
+    return ui("RewardStorePanel", [full_screen(), comp("ShowReward", Result=ref(STORE_PANEL + "/Result")),
+                                   comp("StoreScript",
                                                        VideoAdsButtons=[ref(slots + "Slot%d/Button" % (i + 1))
                                                                         for i in range(len(REWARD_VALUES))],
                                                        Rewardvalue=REWARD_VALUES, congratsPanel=ref(CONGRATS),
@@ -356,8 +359,7 @@ def reward_store_panel():
         ]),
         ui("Result", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
                            anchored_position=[0, -295], size_delta=[1400, 60], pivot=[0.5, 0.5]),
-                      comp("Text", text="", font_size=36, color=MUTED, alignment="MiddleCenter", raycast_target=False),
-                      comp("ShowReward", Result=ref(STORE_PANEL + "/Result"))]),
+                      comp("Text", text="", font_size=36, color=MUTED, alignment="MiddleCenter", raycast_target=False)]),
         back_button(switch(STORE_PANEL, MAIN, "backClickSound"), position=(-740, -385)),
     ], active=False)
 
