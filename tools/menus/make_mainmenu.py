@@ -243,10 +243,10 @@ def character_info(number, name):
                         object_value=ref(path + "/Locked/Price/Amount")), sound("buyClickSound")],
                color=PLAY, font_size=56),
         centred("Price", (INFO_X, -100), (480, 70), children=[
-            label("Caption", "Price", (-150, 0), (160, 70), font_size=40, color=MUTED, alignment="MiddleLeft"),
+            label("Caption", "Price", (-165, 0), (160, 70), font_size=40, color=MUTED, alignment="MiddleLeft"),
             # The purchase reads the price from this label, so it holds the number alone.
-            label("Amount", str(PRICES[number]), (20, 0), (160, 70), font_size=56, color=GOLD),
-            label("Unit", "coins", (170, 0), (140, 70), font_size=40, color=MUTED, alignment="MiddleLeft"),
+            label("Amount", str(PRICES[number]), (15, 0), (170, 70), font_size=56, color=GOLD, alignment="MiddleRight"),
+            label("Unit", "coins", (185, 0), (120, 70), font_size=40, color=MUTED, alignment="MiddleLeft"),
         ]),
         tag("LOCKED", DANGER),
     ])
