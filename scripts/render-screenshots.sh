@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the boot screen, the main menu and a level into docs/screenshots/ with the optimised
-# build (building it first when it is missing). Works without a display: the renderer falls back
+# Renders the boot screen, the menu's screens and each level into docs/screenshots/ with the
+# optimised build (building it first when it is missing). Works without a display: the renderer falls back
 # to the offscreen driver and Mesa's software rasteriser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,11 +11,32 @@ mkdir -p "$out"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
-# Frame counts at 60 frames per second of game time: the boot bar about half full (1.5 s), the
-# main menu after the bar has filled and the menu has loaded (4.5 s), level 1 behind its
-# tap-to-start screen (0.5 s).
+# The boot bar about half full: 1.5 s at 60 frames per second of game time.
 "$binary" --headless --data-dir "$data" --frames 90 --screenshot "$out/boot.png"
-"$binary" --headless --data-dir "$data" --frames 270 --screenshot "$out/main-menu.png"
+
+# The menu's screens: a scenario boots the game as a player's copy would and clicks its way
+# through the menu; a made-up store gives the screens something to show: three levels open, coins
+# for the second character, two of the day's rewards claimed.
+today=12/24/2026
+cat > "$data/menu-screens.json" <<JSON
+{"setup": {"scene": "Boot", "today": "$today",
+           "prefs": {"Levels": 3, "Total_coins": 1250, "unlocked_chars2": 2, "Date": "$today", "Rewardsunlocked": 2}},
+ "steps": [
+   {"wait_until": {"scene": "MainMenu"}, "timeout": 10}, {"wait_frames": 30},
+   {"screenshot": "$out/main-menu.png"},
+   {"click": "Canvas/MainPanel/Play"}, {"wait_frames": 5},
+   {"screenshot": "$out/level-selection.png"},
+   {"click": "Canvas/LevelSelectionPanel/Characters"}, {"wait_frames": 2},
+   {"click": "Canvas/CharacterSelectionPanel/Next"}, {"click": "Canvas/CharacterSelectionPanel/Next"},
+   {"wait_seconds": 1.2},
+   {"screenshot": "$out/character-selection.png"},
+   {"click": "Canvas/CharacterSelectionPanel/Back"}, {"click": "Canvas/LevelSelectionPanel/Back"},
+   {"click": "Canvas/MainPanel/RewardStore"}, {"wait_frames": 5},
+   {"screenshot": "$out/reward-store.png"}
+ ]}
+JSON
+"$binary" --scenario "$data/menu-screens.json" --data-dir "$data"
+
 # Each level in play: a scenario taps to start, waits for the opening cut scene and the fade,
 # walks up to the level's first target as a player would (the targets stand out of reach of the
 # start), throws the axe and takes the picture while it flies (on level 2 as it leaves the hand,
