@@ -226,8 +226,8 @@ void UiPass::add_text(const ui::Text& label) {
 void UiPass::add_focus_frame(const GameObject& focused) {
     const ui::RectPlacement placement = ui::placement_of(focused);
     const ui::Rect r = placement.screen_rect();
-    constexpr float thickness = 6;  // canvas units
-    constexpr Color frame_color{1.0f, 0.84f, 0.1f, 1.0f};
+    constexpr float thickness = 8;  // canvas units
+    constexpr Color frame_color{1.0f, 1.0f, 1.0f, 1.0f};  // white stands out on every button colour
     const float t = std::max(2.0f, thickness * std::min(std::abs(placement.scale.x), std::abs(placement.scale.y)));
     const Vec2 uv = font_.white_uv();
     const Vec2 lo{r.min.x - t, r.min.y - t}, hi{r.max.x + t, r.max.y + t};

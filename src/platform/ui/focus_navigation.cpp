@@ -27,18 +27,27 @@ namespace {
 
 Rect rect_of(const Component& c) { return placement_of(c.game_object()).screen_rect(); }
 
-// How far beyond `from`'s edge on that side a point lies (positive: that way), and how far it
-// lies outside `from`'s span across the direction.
+// How a rectangle lies that way from `from`: `gap` from `from`'s edge on that side to the
+// other's near edge (negative where they overlap along the direction), `along` between their
+// centres along the direction, `across` the gap between their spans across it (0 where they
+// overlap), `offset` between their centres across it; `extent` is the smaller of their sizes
+// along the direction.
 struct Offset {
-    float along = 0, across = 0;
+    float gap = 0, along = 0, across = 0, offset = 0, extent = 0;
 };
-Offset offset(const Rect& from, Vec2 point, Direction direction) {
-    auto outside = [](float v, float lo, float hi) { return v < lo ? lo - v : v > hi ? v - hi : 0.0f; };
+Offset offset(const Rect& from, const Rect& to, Direction direction) {
+    auto span_gap = [](float lo, float hi, float other_lo, float other_hi) {
+        return other_hi < lo ? lo - other_hi : other_lo > hi ? other_lo - hi : 0.0f;
+    };
+    const Vec2 a = from.center(), b = to.center();
+    const float across_x = span_gap(from.min.x, from.max.x, to.min.x, to.max.x);
+    const float across_y = span_gap(from.min.y, from.max.y, to.min.y, to.max.y);
+    const float height = std::min(from.height(), to.height()), width = std::min(from.width(), to.width());
     switch (direction) {
-        case Direction::up: return {point.y - from.max.y, outside(point.x, from.min.x, from.max.x)};
-        case Direction::down: return {from.min.y - point.y, outside(point.x, from.min.x, from.max.x)};
-        case Direction::left: return {from.min.x - point.x, outside(point.y, from.min.y, from.max.y)};
-        case Direction::right: return {point.x - from.max.x, outside(point.y, from.min.y, from.max.y)};
+        case Direction::up: return {to.min.y - from.max.y, b.y - a.y, across_x, std::abs(b.x - a.x), height};
+        case Direction::down: return {from.min.y - to.max.y, a.y - b.y, across_x, std::abs(b.x - a.x), height};
+        case Direction::left: return {from.min.x - to.max.x, a.x - b.x, across_y, std::abs(b.y - a.y), width};
+        case Direction::right: return {to.min.x - from.max.x, b.x - a.x, across_y, std::abs(b.y - a.y), width};
     }
     return {};
 }
@@ -68,12 +77,12 @@ Component* nearest_in_direction(const Component& from, Direction direction, cons
     float best_score = std::numeric_limits<float>::infinity();
     for (Component* c : candidates) {
         if (c == &from) continue;
-        const Vec2 centre = rect_of(*c).center();
-        const Offset o = offset(origin, centre, direction);
-        if (o.along <= 0) continue;
-        // The centres' distance along the direction, so that a wide neighbour is no nearer.
-        const Offset centres = offset({origin.center(), origin.center()}, centre, direction);
-        const float score = centres.along + 2 * o.across;
+        const Offset o = offset(origin, rect_of(*c), direction);
+        // Past the focused element on that side; a slight overlap of uneven rows still counts.
+        if (o.along <= 0 || o.gap < -0.1f * o.extent - 1) continue;
+        // Centre to centre along the direction, so that a wide neighbour is no nearer; of two
+        // equally good ones, the one nearer in line.
+        const float score = o.along + 3 * o.across + 0.01f * o.offset;
         if (score < best_score) {
             best_score = score;
             best = c;

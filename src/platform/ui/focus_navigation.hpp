@@ -2,7 +2,7 @@
 // placed in a scene keeps a focus on one of the elements a pointer could click now (buttons and
 // sliders; UiSystem::navigable_elements):
 // - the arrow keys or W/A/S/D, the pad's d-pad or its left stick move the focus to the nearest
-//   element that lies that way on screen (its centre past the focused element's edge); a held
+//   element that lies that way on screen (past the focused element's edge on that side); a held
 //   direction moves again after `repeat_delay` and then every `repeat_interval` real seconds;
 // - Enter, Space or the pad's A button click the focused button;
 // - on a focused slider, left and right (up and down for an upright one) move the value by a
@@ -77,9 +77,11 @@ private:
     bool resting_ = false;  // another navigator moves this scene's focus
 };
 
-// The element nearest to `from` that lies in `direction` on screen, or null. Elements whose
-// centre is past the edge of `from` on that side count; the distance along the direction counts
-// once and the distance across it (from the span of `from`) twice, so elements in line win.
+// The element nearest to `from` that lies in `direction` on screen, or null. Elements that lie
+// past the edge of `from` on that side count (overlapping it along the direction by a tenth of
+// the smaller size at most); the distance between the centres along the direction counts once
+// and the gap between the two spans across it three times, so those that overlap `from`'s span
+// (in line with it) win; between equals, the one whose centre is nearer in line.
 Component* nearest_in_direction(const Component& from, FocusNavigation::Direction direction,
                                 const std::vector<Component*>& candidates);
 

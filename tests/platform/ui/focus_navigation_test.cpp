@@ -114,6 +114,39 @@ TEST_F(FocusGrid, AnElementOutOfLineIsTakenOnlyWhenNothingInLineIsThere) {
     EXPECT_EQ(focused(), "r0c2") << "the one in line wins over the corner";
 }
 
+TEST_F(Focus, UnevenRowsOfAMenuAreWalkedAsTheyLook) {
+    // A main menu: a wide button, two half-width ones under it, a wide slider, a row of small ones.
+    button("Play", {0, 105}, nullptr, {560, 150});
+    button("Characters", {-290, -55}, nullptr, {520, 120});
+    button("Store", {290, -55}, nullptr, {520, 120});
+    image("Music", {90, -192}, {560, 36}).add_component<Slider>();
+    button("Privacy", {-380, -385}, nullptr, {340, 90});
+    button("RateUs", {0, -385}, nullptr, {340, 90});
+    button("MoreGames", {380, -385}, nullptr, {340, 90});
+    struct Case {
+        const char* from;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Play", "Down", "Characters"},      // two equally near: the first
+        {"Characters", "Right", "Store"},    // not Play, which lies above more than to the right
+        {"Store", "Left", "Characters"},
+        {"Characters", "Down", "Music"},     // the slider right below, not the small button in line
+        {"Music", "Down", "RateUs"},
+        {"MoreGames", "Up", "Music"},
+        {"Store", "Up", "Play"},
+        {"Play", "Up", "Play"},
+    };
+    frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.key);
+        ui().set_focus(engine.find(std::string("Canvas/") + c.from)->components().back().get());
+        tap(c.key);
+        EXPECT_EQ(focused(), c.expected);
+    }
+}
+
 TEST_F(FocusGrid, ElementsAPointerCouldNotClickAreSkipped) {
     frame();
     cells["r1c1"]->game_object().set_active(false);
