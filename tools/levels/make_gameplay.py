@@ -508,7 +508,11 @@ def menus():
     wide = (420, 85)
     row1, row2, row3, row4 = ((0, y) for y in ROWS)
     small = (200, 70)
-    return ui("Canvas", [comp("Canvas", sort_order=10), full_screen()], [
+    # Keys and a game controller move a focus over the pause and level-end panels; during play
+    # the HUD's buttons are the pointer's and a finger's only.
+    focus = comp("FocusNavigation", panels=[ref("Canvas/PausePanel"), ref("Canvas/LevelCompletePanel"),
+                                            ref("Canvas/LevelFailPanel")])
+    return ui("Canvas", [comp("Canvas", sort_order=10), full_screen(), focus], [
         tap_to_start(),
         panel("PausePanel", "Paused", [
             button("Resume", "Resume", (0.5, 0.5), row1, wide, [handler("ResumePressed")]),

@@ -17,6 +17,7 @@
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
 #include "platform/services/log.hpp"
+#include "platform/ui/ui_system.hpp"
 
 using platform::at;
 using platform::GameObject;
@@ -67,11 +68,13 @@ bool shown(const platform::Ref<GameObject>& object) {
     return o && o->active_in_hierarchy();
 }
 
-// Esc and P on the keyboard, Start on any controller.
-bool pause_key_went_down(const platform::input::InputSystem& input) {
-    if (input.get_key_down("Escape") || input.get_key_down("P")) return true;
+// Esc and P on the keyboard, Start on any controller. A press that already clicked a button in
+// this frame (Esc closing an ad) is that button's alone.
+bool pause_key_went_down(const platform::input::InputSystem& input, platform::ui::UiSystem& ui) {
+    for (const char* key : {"Escape", "P"})
+        if (input.get_key_down(key) && ui.claim_key(key)) return true;
     for (const auto& pad : input.gamepads())
-        if (pad.went_down("start")) return true;
+        if (pad.went_down("start") && ui.claim_gamepad_button(pad.id, "start")) return true;
     return false;
 }
 
@@ -138,9 +141,10 @@ void InGameUiHandler::update() {
     auto& input = platform::input::InputSystem::of(engine());
     // The keys go through the pause and resume buttons' own operations, so a key pause asks for
     // an interstitial just as the button does.
-    if (pause_key_went_down(input)) {
-        if (PlayRunning()) PausePressed();
-        else if (PausedOnly()) ResumePressed();
+    const bool running = PlayRunning();
+    if ((running || PausedOnly()) && pause_key_went_down(input, platform::ui::UiSystem::of(engine()))) {
+        if (running) PausePressed();
+        else ResumePressed();
     }
     const bool capture = PlayRunning() && pointer_looks(input);
     if (capture != input.cursor_locked()) input.set_cursor_locked(capture);

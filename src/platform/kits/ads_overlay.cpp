@@ -7,6 +7,7 @@
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/button_shortcut.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -150,6 +151,10 @@ AdScreen& AdsOverlay::open(const AdScreenDesc& desc) {
         binding.component = "AdScreen";
         binding.method = "Close";
         button.on_click.push_back(binding);
+        // Players without a pointer close it the way they leave any screen: Esc, Backspace, B.
+        auto& back = close.add_component<ui::ButtonShortcut>();
+        back.keys = {"Escape", "Backspace"};
+        back.gamepad_buttons = {"buttonEast"};
         GameObject& cross = engine_.create_object("Label", &close);
         cross.set_layer(5);
         place(cross, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});

@@ -229,9 +229,9 @@ bool FocusNavigation::in_panels(const GameObject& object) const {
 }
 
 std::vector<Component*> FocusNavigation::elements(const UiSystem& ui) const {
-    std::vector<Component*> found = ui.navigable_elements();
-    if (!panels.empty()) std::erase_if(found, [this](const Component* c) { return !in_panels(c->game_object()); });
-    return found;
+    // An ad over a panel sits on a canvas of its own: the panel keeps the focus below it.
+    if (panels.empty()) return ui.navigable_elements();
+    return ui.navigable_elements([this](const Component& c) { return in_panels(c.game_object()); });
 }
 
 void FocusNavigation::act(Component& focus, Direction direction, const std::vector<Component*>& candidates, UiSystem& ui) {

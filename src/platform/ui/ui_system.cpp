@@ -109,7 +109,7 @@ UiSystem::Target UiSystem::target_in(const std::vector<Graphic*>& graphics, Vec2
     return {};
 }
 
-std::vector<Component*> UiSystem::navigable_elements() const {
+std::vector<Component*> UiSystem::navigable_elements(const std::function<bool(const Component&)>& accept) const {
     const std::vector<Graphic*> graphics = graphics_in_draw_order();
     const std::vector<Canvas*> canvases = canvases_in_draw_order(engine_);
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
@@ -119,6 +119,7 @@ std::vector<Component*> UiSystem::navigable_elements() const {
             const Target reached = target_in(graphics, placement_of(c->game_object()).screen_rect().center());
             return reached.clickable != c && reached.handler != c;
         });
+        if (accept) std::erase_if(found, [&](const Component* c) { return !accept(*c); });
         if (!found.empty()) return found;
     }
     return {};

@@ -14,6 +14,7 @@
 // (FocusNavigation moves it and clicks it), and the presses already spent on a click this frame.
 #pragma once
 
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,8 +54,9 @@ public:
     // What a pointer could click now, in scene order: clickables that can be clicked and
     // interactable sliders, on active objects of enabled canvases, that a press at their centre
     // would reach (nothing drawn over them takes it). Of the canvases only the topmost that has
-    // any counts, so a dialog on a canvas of its own keeps the focus to itself.
-    std::vector<Component*> navigable_elements() const;
+    // any counts, so a dialog on a canvas of its own keeps the focus to itself. With `accept`,
+    // only the elements it accepts count, in the choice of the canvas too.
+    std::vector<Component*> navigable_elements(const std::function<bool(const Component&)>& accept = {}) const;
     // Whether a press at the element's centre would land on something else drawn over it (a
     // dialog on a canvas above). An element a press at its centre reaches, or one with nothing
     // at all under its centre, is not covered.

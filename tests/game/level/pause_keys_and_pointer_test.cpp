@@ -72,7 +72,10 @@ TEST_P(PauseKeys, PauseAndResumePlayLikeThePauseAndResumeButtons) {
     press();
     EXPECT_TRUE(paused()) << "nor behind the interstitial that follows it";
     EXPECT_FALSE(input.cursor_locked()) << "the pointer stays free for the ad's close button";
-    let_the_pause_ad_go(engine);
+    // Esc is also the ad's own close key: that press closed the ad and did not resume.
+    const bool closes_the_ad = std::string(GetParam().name) == "Escape";
+    EXPECT_EQ(engine.find_any("AdsFullScreen/Interstitial") == nullptr, closes_the_ad);
+    if (!closes_the_ad) let_the_pause_ad_go(engine);
     press();
     EXPECT_FALSE(stage.pause_panel->active_self());
     EXPECT_EQ(engine.time().time_scale(), 1.0f);

@@ -234,6 +234,23 @@ TEST_F(FocusPanels, OnlyElementsInsideTheGivenPanelsTakeTheFocus) {
     EXPECT_EQ(focused(), "Level1");
 }
 
+TEST_F(FocusPanels, AButtonOnACanvasAboveThePanelsLeavesThemTheFocus) {
+    // An ad beside the pause panel, clickable, on the ad overlay's canvas above the game's.
+    GameObject& ads = engine.create_object("Ads");
+    ads.add_component<Canvas>().sort_order = 50;
+    GameObject& ad = engine.create_object("Ad", &ads);
+    auto& place = ad.add_component<RectTransform>();
+    place.anchored_position = {700, 400};
+    place.size_delta = {300, 250};
+    ad.add_component<Image>();
+    ad.add_component<Button>();
+    navigation->panels = {main};
+    frame();
+    EXPECT_EQ(focused(), "Play");
+    tap("Down");
+    EXPECT_EQ(focused(), "Exit");
+}
+
 TEST_F(FocusPanels, ALockedPointerLeavesTheUiAlone) {
     frame();
     input.set_cursor_locked(true);
