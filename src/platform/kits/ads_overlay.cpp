@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/input/input_system.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
 #include "platform/ui/button.hpp"
@@ -11,6 +12,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/show_by_input_mode.hpp"
 #include "platform/ui/text.hpp"
 
 namespace platform::kits {
@@ -163,6 +165,23 @@ AdScreen& AdsOverlay::open(const AdScreenDesc& desc) {
         x.font_size = 48;
         x.alignment = ui::TextAlignment::middle_center;
         x.color = Color{0.1f, 0.1f, 0.1f, 1};
+
+        // Below the close button, the key or pad button that does the same, for the device in use.
+        auto hint = [&](const char* name, const char* words) -> GameObject& {
+            GameObject& h = engine_.create_object(name, &o);
+            h.set_layer(5);
+            place(h, {1, 1}, {1, 1}, {1, 1}, {-24, -128}, {320, 44});
+            auto& t = h.add_component<ui::Text>();
+            t.text = words;
+            t.font_size = 28;
+            t.alignment = ui::TextAlignment::middle_right;
+            t.raycast_target = false;
+            return h;
+        };
+        auto& by_mode = o.add_component<ui::ShowByInputMode>();
+        by_mode.keyboard_mouse = {Ref<GameObject>(&hint("KeyHint", "Esc to close"))};
+        by_mode.gamepad = {Ref<GameObject>(&hint("PadHint", "B to close"))};
+        by_mode.apply(input::InputSystem::of(engine_).input_mode());  // it was enabled before its lists were set
     }
     return screen;
 }

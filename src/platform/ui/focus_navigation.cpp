@@ -162,7 +162,10 @@ std::optional<Direction> FocusNavigation::direction_now(const input::InputSystem
 
 void FocusNavigation::note_device(const input::InputSystem& input) {
     const input::MouseState& mouse = input.mouse();
-    const bool mouse_used = mouse.delta != Vec2{0, 0} || mouse.scroll != Vec2{0, 0} ||
+    // A free pointer reports no movement of its own (that is for looking), only where it is.
+    const bool moved = mouse_position_ && *mouse_position_ != mouse.position;
+    mouse_position_ = mouse.position;
+    const bool mouse_used = moved || mouse.delta != Vec2{0, 0} || mouse.scroll != Vec2{0, 0} ||
                             std::any_of(mouse.pressed.begin(), mouse.pressed.end(), [](bool b) { return b; });
     if (input.keyboard().any_went_down()) keys_in_use_ = true;
     else if (mouse_used) keys_in_use_ = false;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/vector.hpp"
 #include "platform/runtime/component.hpp"
 #include "platform/runtime/game_object.hpp"
 #include "platform/runtime/object.hpp"
@@ -73,6 +74,7 @@ private:
     std::optional<Direction> held_;
     double next_repeat_ = 0;
     bool keys_in_use_ = true;  // of keyboard and mouse, the keys were used last (or neither yet)
+    std::optional<Vec2> mouse_position_;  // where the pointer was in the last frame
     bool started_ = false;
     bool resting_ = false;  // another navigator moves this scene's focus
 };

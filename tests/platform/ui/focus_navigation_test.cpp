@@ -494,6 +494,13 @@ TEST_F(Focus, TheHighlightShowsForKeysAndPadsOnly) {
     input.key_down("Down");
     frame();
     EXPECT_TRUE(ui().focus_highlighted());
+    input.key_up("Down");
+    input.mouse_moved({400, 300}, {});  // a free pointer, as the window reports it: a place, no look
+    frame();
+    EXPECT_FALSE(ui().focus_highlighted()) << "the free pointer moved";
+    input.key_down("Down");
+    frame();
+    EXPECT_TRUE(ui().focus_highlighted());
     input.touch_began(0, {10, 10});
     frame();
     EXPECT_FALSE(ui().focus_highlighted()) << "touch";
