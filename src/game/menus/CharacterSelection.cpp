@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <string_view>
 
 #include "game/core/GameData.hpp"
@@ -108,7 +109,9 @@ void CharacterSelection::BuyCharacterClicked(platform::ui::Text* Pr_Price) {
         NotEnoughCoinsPanel->set_active(true);
         return;
     }
-    if (!owned) prefs.set_int("Total_coins", balance - price);
+    // Worked out wide: a negative price written in a label must not wrap the balance round.
+    const long long left = static_cast<long long>(balance) - price;
+    if (!owned) prefs.set_int("Total_coins", static_cast<int>(std::clamp<long long>(left, INT_MIN, INT_MAX)));
     if (!owned) prefs.set_int(key, Current_cHar);
     GameData::CharacterSelected = Current_cHar;
     prefs.set_int("Current_char", Current_cHar);

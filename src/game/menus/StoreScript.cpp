@@ -4,6 +4,7 @@
 
 #include "game/ads/AdManager.hpp"
 #include "game/core/Prefs.hpp"
+#include "platform/math/helpers.hpp"
 #include "platform/runtime/checked.hpp"
 #include "platform/runtime/reflect.hpp"
 #include "platform/services/log.hpp"
@@ -76,8 +77,9 @@ void StoreScript::PayReward() {
     auto& prefs = Prefs();
     // A slot without a value is a scene fault; the outcome then stays for a later look.
     const int value = at(Rewardvalue, valueofreward, "Rewardvalue");
-    prefs.set_int("Coins", prefs.get_int("Coins") + value);
-    prefs.set_int("Rewardsunlocked", prefs.get_int("Rewardsunlocked") + 1);
+    // Held at the largest int rather than wrapping negative, as the level rewards are.
+    prefs.set_int("Coins", platform::saturating_add(prefs.get_int("Coins"), value));
+    prefs.set_int("Rewardsunlocked", platform::saturating_add(prefs.get_int("Rewardsunlocked"), 1));
     CongoCoinsText->text = fmt::format("You earned {} coins", value);
     Checkstatus();
     CoinsText->text = fmt::format("{}", prefs.get_int("Coins"));

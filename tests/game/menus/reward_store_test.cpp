@@ -179,6 +179,16 @@ TEST_F(RewardStoreTest, WatchedVideoPaysTheSlotInOrder) {
     EXPECT_FALSE(congrats->active_self());
 }
 
+TEST_F(RewardStoreTest, ABalanceAtTheLargestIntStaysThere) {
+    prefs().set_int("Coins", 2147483600);
+    open();
+    request(1);
+    prefs().set_int("reward", 1);
+    frames();
+    EXPECT_EQ(prefs().get_int("Coins"), 2147483647) << "held, not wrapped negative";
+    EXPECT_EQ(coins_text->text, "2147483647");
+}
+
 TEST_F(RewardStoreTest, ANewRequestReplacesThePendingSlot) {
     open();
     request(0);
