@@ -1,6 +1,8 @@
-// Level 1 played in a real window on a virtual X server with real X input events (xdotool, see
-// play_in_window.sh): keys walk and throw, the mouse looks, Esc pauses and a click on Resume
-// resumes. The game's log shows the pointer held in play, free on the pause panel and held again.
+// The game played in a real window on a virtual X server with real X input events (xdotool).
+// Level 1 (play_in_window.sh): keys walk and throw, the mouse looks, Esc pauses and a click on
+// Resume resumes; the game's log shows the pointer held in play, free on the pause panel and held
+// again. From the boot screen with keys alone (menu_in_window.sh): the menu's focus takes Enter,
+// Esc closes the ad, Space starts level 1.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,14 +25,21 @@ std::string read_file(const std::filesystem::path& file) {
     return text.str();
 }
 
-TEST(WindowPlay, KeysAndMouseInPlayEscPausesAndAClickOnResumeResumes) {
-    if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
+// Runs one of the window scripts and gives the game's log; a failed script fails the test.
+std::string play(const char* script_name) {
     program::TempFolder work;
-    const std::string command = "unset DISPLAY; timeout 150 " + std::string(AXESTORM_TEST_DIR) + "/app/play_in_window.sh " +
+    const std::string command = "unset DISPLAY; timeout 150 " + std::string(AXESTORM_TEST_DIR) + "/app/" + script_name + " " +
                                 AXESTORM_BINARY + " " + work.path.string() + " 2>&1";
     const program::Run script = program::run_command(command);
     const std::string log = read_file(work.path / "game.log");
-    ASSERT_EQ(script.exit_code, 0) << script.output << "\n--- the game's log ---\n" << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+    EXPECT_EQ(script.exit_code, 0) << script.output << "\n--- the game's log ---\n" << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+    return script.exit_code == 0 ? log : std::string();
+}
+
+TEST(WindowPlay, KeysAndMouseInPlayEscPausesAndAClickOnResumeResumes) {
+    if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
+    const std::string log = play("play_in_window.sh");
+    ASSERT_FALSE(log.empty());
 
     // In this order: held for play, paused, freed on the panel, resumed by the click, held again.
     const char* const steps[] = {"the mouse pointer is held for looking", "Level paused", "the mouse pointer is free",
@@ -42,6 +51,21 @@ TEST(WindowPlay, KeysAndMouseInPlayEscPausesAndAClickOnResumeResumes) {
         ++at;
     }
     EXPECT_THAT(log, ::testing::HasSubstr("Window closed after"));
+    EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("[error]")));
+}
+
+TEST(WindowPlay, FromTheBootScreenToLevelOneWithKeysAlone) {
+    if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
+    const std::string log = play("menu_in_window.sh");
+    ASSERT_FALSE(log.empty());
+    const char* const steps[] = {"Scene 'MainMenu' loaded", "Loading scene 'GamePlay'", "interstitial closed",
+                                 "the mouse pointer is held for looking", "Window closed after"};
+    std::size_t at = 0;
+    for (const char* step : steps) {
+        at = log.find(step, at);
+        ASSERT_NE(at, std::string::npos) << "'" << step << "' in order in:\n" << log;
+        ++at;
+    }
     EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("[error]")));
 }
 
