@@ -6,37 +6,13 @@
 set -u
 program=$1
 work=$2
-mkdir -p "$work/data"
-
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-game=
-finish() {
-  [ -n "$game" ] && kill -TERM "$game" 2>/dev/null && wait "$game"
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-}
-trap finish EXIT
-fail() { echo "play_in_window: $*"; exit 1; }
-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "the virtual X server did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# Waits until the game's log has a line with the text (at most 30 s).
-wait_log() {
-  for _ in $(seq 300); do grep -q "$1" "$work/game.log" && return 0; sleep 0.1; done
-  fail "no '$1' in the game's log"
-}
-# The log lines with the text, counted.
-count_log() { grep -c "$1" "$work/game.log"; }
+script=play_in_window
+. "$(dirname "$0")/window_session.sh"
 
 "$program" --level 1 --character 1 --platform desktop --data-dir "$work/data" --screenshot "$work/last.png" \
   >"$work/game.log" 2>&1 &
 game=$!
-window=$(timeout 30 xdotool search --sync --name '^Axestorm$' | head -n1)
-[ -n "$window" ] || fail "no game window"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+game_window
 wait_log "Scene 'GamePlay' loaded"
 sleep 1
 
@@ -59,9 +35,4 @@ wait_log "Level resumed"
 for _ in $(seq 100); do [ "$(count_log 'held for looking')" -ge 2 ] && break; sleep 0.1; done
 xdotool keydown d; sleep 0.7; xdotool keyup d
 sleep 0.5
-kill -TERM "$game"
-wait "$game"
-status=$?
-game=
-[ "$status" -eq 0 ] || fail "the game ended with $status"
-echo "play_in_window: done"
+end_game

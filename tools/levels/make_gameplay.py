@@ -8,12 +8,15 @@ characters' input actions. Run it from the repository root after changing the la
 import json
 import math
 import os
+import sys
 
-from characters import CHARACTERS, axe_visual, character_model
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+from characters import CHARACTERS, axe_visual, character_model  # noqa: E402
+from scene_data import UI, comp, full_screen, mesh, obj, rect, ref, ui  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
-UI = 5
 PLAYER_LAYER = 8
 WEAPON_LAYER = 10
 GROUND_MASK = 1 << 0
@@ -30,48 +33,6 @@ def turn(position, heading):
     x, y, z = position
     h = math.radians(heading)
     return (round(x * math.cos(h) + z * math.sin(h), 4), y, round(-x * math.sin(h) + z * math.cos(h), 4))
-
-
-def ref(path):
-    return {"ref": path}
-
-
-def obj(name, components=(), children=(), **props):
-    o = {"name": name}
-    o.update(props)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(type_name, **fields):
-    c = {"type": type_name}
-    c.update(fields)
-    return c
-
-
-def mesh(name, kind, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, **props):
-    p = {"position": list(position), "scale": list(scale)}
-    if rotation:
-        p["rotation"] = list(rotation)
-    p.update(props)
-    return obj(name, [comp("MeshRenderer", mesh=kind, color=color)], **p)
-
-
-def rect(anchor_min, anchor_max, position=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return comp("RectTransform", anchor_min=list(anchor_min), anchor_max=list(anchor_max),
-                anchored_position=list(position), size_delta=list(size), pivot=list(pivot))
-
-
-def full_screen():
-    return rect((0, 0), (1, 1))
-
-
-def ui(name, components=(), children=(), **props):
-    props.setdefault("layer", UI)
-    return obj(name, components, children, **props)
 
 
 def label(name, text, anchor, position, size, font_size=48, color="#ffffff", alignment="MiddleCenter", **props):

@@ -5,7 +5,12 @@ Every builder that names other objects takes the path of the object it builds, s
 it writes can be checked against the finished tree (check_refs).
 """
 
-UI = 5
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+from scene_data import UI, comp, full_screen, obj, rect, ref, ui  # noqa: E402,F401  (the menu builders use them too)
 
 # The menu's colours: a dark night-blue backdrop, cards a step lighter, one accent per kind of action.
 BACKDROP = "#141a2b"
@@ -23,40 +28,6 @@ NEUTRAL = "#4a5368"
 LOCKED = "#343c52"
 
 BACK_KEYS = {"keys": ["Escape", "Backspace"], "gamepad_buttons": ["buttonEast"]}
-
-
-def ref(path):
-    return {"ref": path}
-
-
-def obj(name, components=(), children=(), **props):
-    o = {"name": name}
-    o.update(props)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def comp(type_name, **fields):
-    c = {"type": type_name}
-    c.update(fields)
-    return c
-
-
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, position=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return comp("RectTransform", anchor_min=list(anchor_min), anchor_max=list(anchor_max or anchor_min),
-                anchored_position=list(position), size_delta=list(size), pivot=list(pivot))
-
-
-def full_screen():
-    return rect((0, 0), (1, 1))
-
-
-def ui(name, components=(), children=(), **props):
-    props.setdefault("layer", UI)
-    return obj(name, components, children, **props)
 
 
 def image(name, position, size, color, anchor=(0.5, 0.5), children=(), raycast=False, **props):

@@ -1,0 +1,51 @@
+"""The building blocks of scene data shared by the content generators: objects, components,
+references by path, meshes and UI rectangles (canvas units of the 1920x1080 reference screen).
+
+    import scene_data            # with tools/ on sys.path
+    from scene_data import obj, comp, ref
+"""
+
+UI = 5  # the layer of UI objects
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def obj(name, components=(), children=(), **props):
+    o = {"name": name}
+    o.update(props)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_name, **fields):
+    c = {"type": type_name}
+    c.update(fields)
+    return c
+
+
+def mesh(name, kind, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, **props):
+    p = {"position": list(position), "scale": list(scale)}
+    if rotation:
+        p["rotation"] = list(rotation)
+    p.update(props)
+    return obj(name, [comp("MeshRenderer", mesh=kind, color=color)], **p)
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, position=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    """A rect transform; without anchor_max both anchors are anchor_min."""
+    return comp("RectTransform", anchor_min=list(anchor_min), anchor_max=list(anchor_max or anchor_min),
+                anchored_position=list(position), size_delta=list(size), pivot=list(pivot))
+
+
+def full_screen():
+    return rect((0, 0), (1, 1))
+
+
+def ui(name, components=(), children=(), **props):
+    props.setdefault("layer", UI)
+    return obj(name, components, children, **props)
