@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -36,20 +37,25 @@ std::string play(const char* script_name) {
     return script.exit_code == 0 ? log : std::string();
 }
 
+// Whether the log holds these lines in this order (later lines may repeat earlier ones).
+::testing::AssertionResult in_order(const std::string& log, std::initializer_list<const char*> lines) {
+    std::size_t at = 0;
+    for (const char* line : lines) {
+        at = log.find(line, at);
+        if (at == std::string::npos) return ::testing::AssertionFailure() << "no '" << line << "' in order in:\n" << log;
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(WindowPlay, KeysAndMouseInPlayEscPausesAndAClickOnResumeResumes) {
     if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
     const std::string log = play("play_in_window.sh");
     ASSERT_FALSE(log.empty());
 
-    // In this order: held for play, paused, freed on the panel, resumed by the click, held again.
-    const char* const steps[] = {"the mouse pointer is held for looking", "Level paused", "the mouse pointer is free",
-                                 "Level resumed", "the mouse pointer is held for looking"};
-    std::size_t at = 0;
-    for (const char* step : steps) {
-        at = log.find(step, at);
-        ASSERT_NE(at, std::string::npos) << "'" << step << "' in order in:\n" << log;
-        ++at;
-    }
+    // Held for play, paused, freed on the panel, resumed by the click, held again.
+    EXPECT_TRUE(in_order(log, {"the mouse pointer is held for looking", "Level paused", "the mouse pointer is free",
+                               "Level resumed", "the mouse pointer is held for looking"}));
     EXPECT_THAT(log, ::testing::HasSubstr("Window closed after"));
     EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("[error]")));
 }
@@ -58,14 +64,8 @@ TEST(WindowPlay, FromTheBootScreenToLevelOneWithKeysAlone) {
     if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
     const std::string log = play("menu_in_window.sh");
     ASSERT_FALSE(log.empty());
-    const char* const steps[] = {"Scene 'MainMenu' loaded", "Loading scene 'GamePlay'", "interstitial closed",
-                                 "the mouse pointer is held for looking", "Window closed after"};
-    std::size_t at = 0;
-    for (const char* step : steps) {
-        at = log.find(step, at);
-        ASSERT_NE(at, std::string::npos) << "'" << step << "' in order in:\n" << log;
-        ++at;
-    }
+    EXPECT_TRUE(in_order(log, {"Scene 'MainMenu' loaded", "Loading scene 'GamePlay'", "interstitial closed",
+                               "the mouse pointer is held for looking", "Window closed after"}));
     EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("[error]")));
 }
 
