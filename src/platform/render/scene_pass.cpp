@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
+#include "platform/ui/gizmos.hpp"
 
 namespace platform::render::detail {
 
@@ -250,6 +251,21 @@ void ScenePass::gather(Engine& engine) {
         item.radius = unit_radius[static_cast<int>(r->mesh)] * std::max({sx, sy, sz});
         item.casts = r->cast_shadows;
         items_[static_cast<std::size_t>(r->mesh)].push_back(item);
+    }
+    // Marker spheres of a development build, lit like the scene but casting and taking no shadow.
+    if (engine.services().is_development_build()) {
+        for (const ui::GizmoSphere& s : ui::gizmos::collect(engine).spheres) {
+            if (!s.solid || !(s.radius > 0)) continue;
+            Item item{};
+            const float d = 2 * s.radius;  // the unit sphere is 1 across
+            const float model[16] = {d, 0, 0, 0, 0, d, 0, 0, 0, 0, d, 0, s.center.x, s.center.y, s.center.z, 1};
+            std::copy(std::begin(model), std::end(model), item.instance.model);
+            set_color(item.instance.color, s.color);
+            item.centre = s.center;
+            item.radius = s.radius;
+            item.casts = false;
+            items_[static_cast<std::size_t>(MeshKind::sphere)].push_back(item);
+        }
     }
 
     // The first enabled light; without one the scene still gets a plain key light so it reads.
