@@ -9,6 +9,7 @@
 
 #include "game/level/CarryPosition.hpp"
 #include "game/level/CollisionDetection.hpp"
+#include "game/level/DrawGizmos.hpp"
 #include "game/level/ObjectDisable.hpp"
 #include "game/level/ObjectEnable.hpp"
 #include "game/level_stage.hpp"
@@ -294,6 +295,29 @@ TEST_F(MissionTriggersTest, EnableAndDisableCompanionsActEachTimeTheirObjectIsEn
         EXPECT_TRUE(target_on.active_self()) << "disabling does not undo";
         EXPECT_FALSE(target_off.active_self());
     }
+}
+
+TEST_F(MissionTriggersTest, MarkerSpheresAreDrawnOnlyWhenCollectedAndOnlyByEnabledMarkers) {
+    GameObject& spot = engine.create_object("Spot", mission);
+    spot.transform().set_position({2, 1, 7});
+    auto& marker = spot.add_component<DrawGizmos>();
+    marker.GimozColor = {255, 0, 51, 102};
+    marker.Size = 1.5f;
+    GameObject& hidden = engine.create_object("HiddenSpot", mission);
+    hidden.add_component<DrawGizmos>().set_enabled(false);
+
+    // Drawing outside a collection (as in the running game) records nothing anywhere.
+    marker.on_draw_gizmos();
+    const ui::GizmoFrame frame = ui::gizmos::collect(engine);
+    ASSERT_EQ(frame.spheres.size(), 1u);
+    const ui::GizmoSphere& s = frame.spheres[0];
+    EXPECT_EQ(s.center, (Vec3{2, 1, 7}));
+    EXPECT_EQ(s.radius, 1.5f);
+    EXPECT_TRUE(s.solid);
+    EXPECT_EQ(s.color, (Color{1, 0, 0.2f, 0.4f}));
+
+    spot.set_active(false);
+    EXPECT_TRUE(ui::gizmos::collect(engine).spheres.empty());
 }
 
 }  // namespace
