@@ -266,6 +266,22 @@ TEST_F(CompletePointTest, ThePlayerWalkingIntoTheVolumeFiresIt) {
     EXPECT_TRUE(closing->LAstCutScene->active_self());
 }
 
+TEST_F(MissionTriggersTest, ACharacterWithoutAnchorsIsNamedInTheError) {
+    engine.destroy(*c->object->get_component<CarryPosition>());
+    engine.frame(level_test::frame_time);
+    ASSERT_EQ(c->object->get_component<CarryPosition>(), nullptr);
+    auto& point = volume("PickUp");
+    point.IsActiveOhterObject = point.Carry = point.handparent = true;
+    try {
+        enter(point);
+        FAIL() << "no error";
+    } catch (const NullReference& e) {
+        EXPECT_NE(std::string(e.what()).find("Level/Players/Player2"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("CarryPosition"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(box->active_self());
+}
+
 // A volume with neither role only logs.
 TEST_F(MissionTriggersTest, AVolumeWithNoRoleOnlyLogs) {
     auto& point = volume("Marker");
