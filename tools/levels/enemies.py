@@ -26,9 +26,11 @@ player over the navigation mesh, stops within 1.5 units and punches; every punch
 walks between random patrol points in the x-y plane and keeps z at 0 while it walks, so put its
 points (and the enemy) on the line z = 0 at ground height; it starts chasing when Space goes down.
 
-Every enemy and the ground surface must be below an active object when the scene loads (the
-navigation mesh is built then, from every active NavMeshSource). An enemy placed away from the
-mesh waits until it is within 5 units of it.
+The navigation mesh is built from every active NavMeshSource when the scene loads and again
+whenever one is switched on or off, so the surface and obstacles may sit under a level's mission
+root (Env, Missions/MissionN) and count once that level's play begins. An enemy placed away from
+the mesh waits until it is within 5 units of it. Put enemies under their level's mission root, so
+that a loss switches them off with the rest of the play objects.
 """
 import json
 import os

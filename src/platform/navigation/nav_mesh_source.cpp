@@ -10,6 +10,10 @@ NavMeshSource::~NavMeshSource() = default;
 
 // The world must exist before the scene's loaded notice, so that it builds the mesh then.
 void NavMeshSource::awake() { engine().system<NavigationWorld>(); }
+void NavMeshSource::on_enable() { engine().system<NavigationWorld>().mark_stale(); }
+void NavMeshSource::on_disable() {
+    if (auto* world = engine().find_system<NavigationWorld>()) world->mark_stale();
+}
 
 namespace {
 const bool source_enums = [] {

@@ -14,6 +14,9 @@ class NavMeshSource : public Component {
 public:
     ~NavMeshSource() override;
     void awake() override;
+    // Switching a source on or off after the scene has loaded builds the mesh again.
+    void on_enable() override;
+    void on_disable() override;
 
     // Box: a box of `size` around `center`. Plane: a flat rectangle `size.x` by `size.z` at
     // `center`, facing the object's up. Both in the object's local space (scale applies).

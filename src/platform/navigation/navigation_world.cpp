@@ -49,6 +49,7 @@ NavigationWorld::~NavigationWorld() {
 
 bool NavigationWorld::rebuild() {
     Impl& w = *impl_;
+    w.stale = false;
     const auto started = std::chrono::steady_clock::now();
     NavBuildSettings settings;
     if (auto* scene_settings = w.engine.find_object_of_type<NavMeshSettings>()) settings = scene_settings->values();
@@ -81,6 +82,8 @@ bool NavigationWorld::rebuild() {
                    w.stats.source_triangles, w.stats.build_milliseconds);
     return w.mesh != nullptr;
 }
+
+void NavigationWorld::mark_stale() { impl_->stale = true; }
 
 bool NavigationWorld::has_mesh() const { return impl_->mesh != nullptr; }
 const NavMeshStats& NavigationWorld::stats() const { return impl_->stats; }
@@ -302,6 +305,9 @@ void NavigationWorld::Impl::follow(NavMeshAgent& agent, float dt) {
 
 void NavigationWorld::on_animate(float dt) {
     Impl& w = *impl_;
+    // Levels switch their play areas on after the scene has loaded; their ground and obstacles
+    // count from then on.
+    if (w.stale) rebuild();
     if (!w.crowd || !(dt > 0)) return;
     // Agents whose objects were moved by code since the last frame start again from there (turning
     // them is fine).

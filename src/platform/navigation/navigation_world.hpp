@@ -28,6 +28,9 @@ public:
     // NavMeshSettings, defaults otherwise) and puts every enabled agent back on it, re-planning
     // their paths. False when nothing walkable came out.
     bool rebuild();
+    // A source was switched on or off: the mesh is built again before agents next move (once,
+    // however many sources changed in between).
+    void mark_stale();
     bool has_mesh() const;
     const NavMeshStats& stats() const;
 

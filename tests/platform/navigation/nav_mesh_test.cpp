@@ -6,6 +6,7 @@
 #include "platform/navigation/nav_mesh_settings.hpp"
 #include "platform/runtime/assets.hpp"
 #include "platform/runtime/scene_manager.hpp"
+#include "platform/services/log.hpp"
 
 namespace navtest {
 namespace {
@@ -75,6 +76,32 @@ TEST_F(NavigationTest, SourcesFollowTheirObjectsPlacementAndSkipInactiveOnes) {
     auto p = NavMesh::sample_position(engine, {30 + 3.5f * 0.7071f, 2, 3.5f * 0.7071f}, 0.5f);
     ASSERT_TRUE(p.has_value()) << "a corner of the turned, scaled floor";
     EXPECT_NEAR(p->y, 2, 0.15f);
+}
+
+// A level's play area is switched on after the scene loaded: its ground counts from the next
+// frame on, and stops counting once it is switched off again. One rebuild serves many changes.
+TEST_F(NavigationTest, SourcesSwitchedOnOrOffLaterRebuildTheMeshBeforeTheNextMove) {
+    GameObject& area = engine.create_object("PlayArea");
+    area.set_active(false);
+    floor(10).set_parent(&area);
+    floor(4).set_parent(&area);
+    ASSERT_FALSE(NavMesh::rebuild(engine)) << "nothing active to walk on";
+
+    GameObject& walker = engine.create_object("Walker");
+    auto& agent = walker.add_component<NavMeshAgent>();
+    const auto before = log::last_sequence();
+    area.set_active(true);
+    engine.frame(frame_time);
+    EXPECT_TRUE(NavMesh::exists(engine));
+    EXPECT_TRUE(agent.is_on_nav_mesh());
+    int builds = 0;
+    for (const auto& line : log::since(before)) builds += line.text.find("Navigation mesh:") != std::string::npos;
+    EXPECT_EQ(builds, 1) << "two sources switched on, one build";
+
+    area.set_active(false);
+    engine.frame(frame_time);
+    EXPECT_FALSE(NavMesh::exists(engine));
+    EXPECT_FALSE(agent.is_on_nav_mesh());
 }
 
 TEST_F(NavigationTest, UnusableSettingsAndSizesFallBackInsteadOfFailing) {

@@ -37,6 +37,7 @@ struct NavigationWorld::Impl {
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;  // enabled agents, on the crowd or waiting for a mesh
     NavMeshStats stats;
+    bool stale = false;  // a source was switched on or off since the last build
 
     void add(NavMeshAgent& agent);
     void remove(NavMeshAgent& agent);
