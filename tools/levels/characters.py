@@ -1,6 +1,7 @@
 """The playable characters' procedural bodies, shared by the level scene and the menu's character
 stands. Every body has the same bones (the animation controller moves Model/Hips/Torso, ArmL,
-ArmR, LegL and LegR) and the same axe points: AxeBack on the torso, AxeHand in the right hand.
+ArmR, LegL and LegR), the same axe points (AxeBack on the torso, AxeHand in the right hand) and
+the same carry anchors (CarryHand in the left hand, CarryShoulder on the left shoulder).
 What tells them apart is the outfit's colours and one piece of gear each.
 
     from characters import CHARACTERS, character_model
@@ -76,9 +77,12 @@ def character_model(number):
                 mesh("Head", "Sphere", SKIN, position=(0, 0.55, 0), scale=(0.36, 0.36, 0.36)),
                 obj("Gear", children=GEAR[number]()),
                 obj("AxeBack", position=[0.05, 0.1, -0.22], rotation=[0, 0, 35], children=axe_visual()),
+                obj("CarryShoulder", position=[-0.3, 0.42, 0]),
             ]),
             obj("ArmL", position=[-0.36, 0.62, 0], children=[
-                mesh("Upper", "Box", arms, position=(0, -0.3, 0), scale=(0.15, 0.6, 0.15))]),
+                mesh("Upper", "Box", arms, position=(0, -0.3, 0), scale=(0.15, 0.6, 0.15)),
+                # Where a carried object sits: in the free left hand, or on the left shoulder.
+                obj("CarryHand", position=[0, -0.62, 0.12])]),
             obj("ArmR", position=[0.36, 0.62, 0], children=[
                 mesh("Upper", "Box", arms, position=(0, -0.3, 0), scale=(0.15, 0.6, 0.15)),
                 obj("AxeHand", active=False, position=[0, -0.6, 0.1], rotation=[90, 0, 0], children=axe_visual()),
