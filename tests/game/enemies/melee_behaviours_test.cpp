@@ -349,6 +349,7 @@ TEST_F(BruteTest, ChasesAStandingPlayerAndPunchesUntilTheLevelIsLost) {
 TEST_F(BruteTest, APlayerWhoKeepsAwayIsNeverHit) {
     auto& fist = *brute->get_component<EnemyPunch>();
     const float start_gap = gap();
+    const Vec3 brute_start = brute->transform().position();
     // The player walks away faster than the brute runs, straight along -z.
     for (int f = 0; f < 60 * 8; ++f) {
         Transform& t = stage.player().object->transform();
@@ -357,8 +358,7 @@ TEST_F(BruteTest, APlayerWhoKeepsAwayIsNeverHit) {
     }
     EXPECT_EQ(fist.hits(), 0);
     EXPECT_GT(gap(), start_gap) << "outrun";
-    EXPECT_GT(distance(brute->transform().position(), stage.player().object->transform().position() +
-                                                          Vec3{0, 0, 10 + 32}), 10.0f) << "it did give chase";
+    EXPECT_GT(distance(brute->transform().position(), brute_start), 10.0f) << "it did give chase";
     EXPECT_EQ(stage.player().health->TotalHeath, 500);
 }
 
