@@ -1,21 +1,30 @@
 #!/usr/bin/env python3
-"""Writes the level scene and its content: data/scenes/GamePlay.json (levels 1 to 3 side by side),
-the wreck and bullet templates, the characters' and props' animation controllers and the
-characters' input actions. Run it from the repository root after changing the layout:
+"""Writes the level scene and its content: data/scenes/GamePlay.json (every level side by side,
+each read from its file in tools/levels/levels/), the wreck, bullet and melee enemy templates, the
+characters', enemies' and props' animation controllers and the characters' input actions. Run it
+from the repository root after changing a level file or the layout:
 
-    python3 tools/levels/make_gameplay.py
+    python3 tools/levels/make_gameplay.py [--data DIR] [--levels FOLDER]
+
+"--data DIR" writes into another content folder (the content test compares such a copy with
+data/); "--levels FOLDER" reads the level files from another folder. A bad level file stops it
+with a message naming the file and the key.
 """
 import json
 import math
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, ".."))
 
+import enemies  # noqa: E402
 from characters import CHARACTERS, axe_visual, character_model  # noqa: E402
+from level_files import LevelFileError, load_levels  # noqa: E402
 from scene_data import UI, comp, full_screen, mesh, obj, rect, ref, ui  # noqa: E402
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+ROOT = os.path.join(HERE, "..", "..", "data")
 
 PLAYER_LAYER = 8
 WEAPON_LAYER = 10
@@ -63,7 +72,7 @@ def slider(name, anchor, position, size, fill_color, max_value, value):
 
 # ---- characters -----------------------------------------------------------------------------------
 
-def character(number):
+def character(number, second_punch_levels):
     name = "Player%d" % number
     base = "Players/" + name
     return obj(name, [
@@ -80,7 +89,11 @@ def character(number):
              CameraTarget=ref(base + "/CameraTarget"),
              AxeonBack=ref(base + "/Model/Hips/Torso/AxeBack"),
              AxeonHand=ref(base + "/Model/Hips/ArmR/AxeHand"),
-             AxeReal=ref(thrown_axe_path(number))),
+             AxeReal=ref(thrown_axe_path(number)),
+             SecondPunchLevels=list(second_punch_levels)),
+        # Where a mission's step points put the object the character carries.
+        comp("CarryPosition", HandPos=ref(base + "/Model/Hips/ArmL/CarryHand"),
+             LeftShoulder=ref(base + "/Model/Hips/Torso/CarryShoulder")),
         comp("Animator", controller="animation/character.json"),
         comp("PlayerHealth"),
         # The on-screen controls are for a finger: keys, a mouse or a game controller hide them.
@@ -127,9 +140,9 @@ def aim_marker(number):
 
 # ---- targets --------------------------------------------------------------------------------------
 
-def building(name, position, height, color):
-    return obj(name, [comp("BuildingDestroy", _anim=ref("Missions/Mission1/%s" % name),
-                           _AudioSource=ref("Missions/Mission1/%s" % name)),
+def building(name, position, height, color, mission):
+    return obj(name, [comp("BuildingDestroy", _anim=ref("%s/%s" % (mission, name)),
+                           _AudioSource=ref("%s/%s" % (mission, name))),
                       comp("BoxCollider", size=[2.2, height, 2.2], center=[0, height / 2, 0]),
                       comp("Animator", controller="animation/building.json"),
                       comp("AudioSource", clip="audio/hit.wav", spatial_blend=1, volume=0.8),
@@ -161,9 +174,9 @@ def tank_model():
                  scale=(0.18, 1.2, 0.18))]
 
 
-def jet_route(name, waypoints, speed):
+def jet_route(name, waypoints, speed, mission):
     """A jet and its route: the waypoints sit beside the mover, since the mover moves itself."""
-    path = "Missions/Mission3/" + name
+    path = mission + "/" + name
     mover = obj(name, [comp("Waypoints", waypoints=[ref(path + "Route/" + w["name"]) for w in waypoints],
                             Damageobj=ref(path + "/Jet"), speed=speed, WPradius=1)],
                 [obj("Jet", [comp("BuildingDestroy", Jet=True), comp("BoxCollider", size=[4.0, 1.6, 4.5]),
@@ -182,9 +195,9 @@ def waypoint(name, position, heading):
     return obj(name, position=list(position), rotation=[0, heading, 0])
 
 
-def gun(name, position, heading=0):
-    path = "Missions/Mission3/" + name
-    return obj(name, [comp("Weapon", bullet="templates/Bullet.json", fireRate=2)],
+def gun(name, position, mission, fire_rate=2):
+    path = mission + "/" + name
+    return obj(name, [comp("Weapon", bullet="templates/Bullet.json", fireRate=fire_rate)],
                gun_model([comp("lookatplayer", _weapon=ref(path))]), position=list(position))
 
 
@@ -200,7 +213,8 @@ def gun_model(turret_components=()):
 
 def cut_scene(level, opening_keys, closing_keys, opening_length, closing_length, stand_ins=(), stand_in_keys=()):
     """A level's cut scenes. The mission's own targets wake only when play begins, so the opening
-    shows look-alike stand-ins where they stand; `stand_in_keys` (name, keys) moves some of them."""
+    shows look-alike stand-ins where they stand; `stand_in_keys` (name, keys) moves some of them.
+    A level without an opening or a closing (keys None) gets an empty part in its place."""
     path = "CutScenes/CutScene%d" % level
 
     def track(target, keys):
@@ -209,6 +223,8 @@ def cut_scene(level, opening_keys, closing_keys, opening_length, closing_length,
                 "rotation": [{"time": t, "value": list(r)} for t, _, r in keys]}
 
     def part(name, keys, length, marker, start, extra=(), moved=()):
+        if keys is None:
+            return obj(name, active=(name != "LAstCutScene"))
         return obj(name, [comp("Timeline", length=length, end_object=ref("%s/%s/%s" % (path, name, marker)),
                                tracks=[track("%s/%s/Camera" % (path, name), keys)] +
                                       [track("%s/%s/StandIns/%s" % (path, name, n), k) for n, k in moved])],
@@ -226,77 +242,148 @@ def cut_scene(level, opening_keys, closing_keys, opening_length, closing_length,
     ], active=False)
 
 
-# ---- the levels' layout -----------------------------------------------------------------------------
-# Each level is laid out in its own frame: its start point at the origin facing +z, the way its
-# camera first looks; turn() puts the frame into the world by the level's heading. An axe flies
-# about 10.4 out and back, so the targets stand apart from the start (the first throw reaches
-# nothing) and from each other (no throw reaches two). Each one lies along one of the eight
-# directions a keyboard walks, seen from where the player stood for the one before: walking
-# straight at a target until it is 8 away leaves the character facing it.
+# ---- the levels -----------------------------------------------------------------------------------
+# Each level is one file, tools/levels/levels/levelN.json (its format: the README beside them).
+# Positions in a level file are in the level's frame: its start point at the origin, facing +z the
+# way its camera first looks; Frame.place puts the frame into the world.
 
-LEVEL_HEADINGS = {1: 0, 2: 90, 3: -90}
-DIAGONAL = math.sqrt(0.5)
+LEVELS_FOLDER = os.path.join(HERE, "levels")
 
 
-def ahead(point, heading, length):
-    """The point `length` away from `point` (x, z) along a heading in degrees."""
-    h = math.radians(heading)
-    return (point[0] + length * math.sin(h), point[1] + length * math.cos(h))
+class Frame:
+    def __init__(self, level):
+        self.heading = level["start"]["heading"]
+        self.origin = level["start"]["position"]
+        self.mission = "Missions/Mission%d" % level["number"]
+
+    def place(self, position):
+        x, y, z = turn(position, self.heading) if self.heading % 360 else \
+            (round(position[0], 4), position[1], round(position[2], 4))
+        ox, oy, oz = self.origin
+        if (ox, oy, oz) == (0, 0, 0):
+            return (x, y, z)
+        return (round(ox + x, 4), oy + y, round(oz + z, 4))
+
+    def turned(self, rotation, heading=0):
+        """An entry's Euler rotation (or just its heading) turned with the frame."""
+        rx, ry, rz = rotation or (0, 0, 0)
+        return [rx, ry + heading + self.heading, rz]
 
 
-def level1_buildings():
-    """Ahead, then ahead-left, then ahead-right: three heights, so each reads as its own house."""
-    a = (0, 16)
-    b = ahead(ahead(a, 180, 8), -45, 8 + 12)     # seen ahead-left from 8 short of the first
-    c = ahead(ahead(b, 135, 8), 45, 20)          # seen ahead-right from 8 short of the second
-    return [("BuildingA", a, 6, "#d9a066"), ("BuildingB", b, 7, "#c47f5a"), ("BuildingC", c, 8, "#b56b4f")]
+def resolve(value, frame):
+    """Raw scene data from a level file, with {"ref": "@Name"} pointing into the level's mission."""
+    if isinstance(value, dict):
+        if set(value) == {"ref"} and isinstance(value["ref"], str) and value["ref"].startswith("@"):
+            return ref(frame.mission + "/" + value["ref"][1:])
+        return {k: resolve(v, frame) for k, v in value.items()}
+    if isinstance(value, list):
+        return [resolve(v, frame) for v in value]
+    return value
 
 
-def level2_tanks():
-    """Ahead, ahead-right, ahead-left; each hull turned its own way (degrees off facing the start)."""
-    a = (0, 14)
-    b = ahead(ahead(a, 180, 8), 45, 8 + 14.63)
-    c = ahead(ahead(b, -135, 8), -45, 20)
-    return [("TankA", a, 0), ("TankB", b, -60), ("TankC", c, 35)]
+def look_of(entry, frame, components=()):
+    """A prop-like entry (prop, boomerang, carried): one mesh with its colour, scale and rotation."""
+    props = {"position": list(frame.place(entry["position"])), "scale": list(entry["scale"])}
+    if entry.get("rotation") or entry["heading"] or frame.heading:
+        props["rotation"] = frame.turned(entry.get("rotation"), entry["heading"])
+    if entry.get("active") is not None:
+        props["active"] = entry["active"]
+    return obj(entry["name"], [comp("MeshRenderer", mesh=entry["mesh"], color=entry["color"])] + list(components),
+               **props)
 
 
-# Where the player throws from on level 3, and the jets' two low passes: a throw from the first
-# spot, facing ahead, hovers on route A's low pass; from the second, facing left, on route B's.
-# Both passes fly at the axe's hovering height, 3 up, and 20 or more from the start.
-LEVEL3_SPOTS = [(0, 12), (-12, 12)]
-LEVEL3_ROUTES = [
-    ("JetRouteA", 6, [((-8, 3, 22), 90), ((8, 3, 22), 90), ((8, 4.5, 28), 270), ((-8, 4.5, 28), 270)]),
-    ("JetRouteB", 5, [((-22, 3, 4), 0), ((-22, 3, 20), 0), ((-28, 5, 20), 180), ((-28, 5, 4), 180)]),
-]
-# Bullets land about 24 from their gun, so both guns hit a player who stays at the start, and
-# neither hits one at the throwing spots.
-LEVEL3_GUNS = [("GunLeft", (-23, -4)), ("GunRight", (16, 17))]
+def color32(color):
+    hex_digits = color.lstrip("#") + ("ff" if len(color) == 7 else "")
+    return dict(zip("rgba", (int(hex_digits[i:i + 2], 16) for i in range(0, 8, 2))))
 
 
-def on_ground(point, heading, y=0):
-    return turn((point[0], y, point[1]), heading)
+def trigger(entry, frame):
+    """A mission trigger volume: a step point or a mission-complete point, with a flat disc on the
+    ground so the player sees where to go and a navigation marker over it."""
+    sx, sy, sz = entry["size"]
+    target = lambda name: ref(frame.mission + "/" + name) if name else None  # noqa: E731
+    fields = {k: entry[k] for k in ("IsActiveOhterObject", "IsDeActiveOhterObject", "Carry", "handparent",
+                                    "SholderParent", "MissionCompletePoint")}
+    fields.update(CarryObj=target(entry.get("CarryObj")), NextObj=target(entry.get("NextObj")),
+                  DeActive=[target(n) for n in entry["DeActive"]])
+    components = [comp("BoxCollider", size=[sx, sy, sz], center=[0, sy / 2, 0], is_trigger=True),
+                  comp("Rigidbody", is_kinematic=True, use_gravity=False),
+                  comp("CollisionDetection", **fields),
+                  comp("DrawGizmos", GimozColor=color32(entry["color"]), Size=max(sx, sz) / 2),
+                  comp("HudNavigationElement", world_offset=[0, sy + 0.5, 0])]
+    children = [mesh("Marker", "Cylinder", entry["color"], position=(0, 0.03, 0), scale=(sx, 0.03, sz))] \
+        if entry["marker"] else []
+    props = {"position": list(frame.place(entry["position"])), "rotation": frame.turned(None, entry["heading"])}
+    if entry.get("active") is not None:
+        props["active"] = entry["active"]
+    return obj(entry["name"], components, children, **props)
 
 
-def mission1():
-    h = LEVEL_HEADINGS[1]
-    return obj("Mission1", children=[building(name, on_ground(p, h), height, color)
-                                     for name, p, height, color in level1_buildings()], active=False)
+def mission_objects(entry, frame):
+    """The scene objects of one entry of a level's "objects" list."""
+    kind, name = entry["kind"], entry["name"]
+    position = frame.place(entry["position"])
+    if kind == "building":
+        return [building(name, position, entry["height"], entry["color"], frame.mission)]
+    if kind == "tank":
+        return [tank(name, position, frame.heading + entry["heading"])]
+    if kind == "jet_route":
+        return jet_route(name, [waypoint("W%d" % i, frame.place(w["position"]), w["heading"] + frame.heading)
+                                for i, w in enumerate(entry["waypoints"])], entry["speed"], frame.mission)
+    if kind == "gun":
+        return [gun(name, position, frame.mission, entry["fire_rate"])]
+    if kind == "melee_enemy":
+        return [enemies.melee_enemy(name, position, frame.heading + entry["heading"], patrol=entry["patrol"],
+                                    speed=entry.get("speed"), reach=entry.get("reach"), active=entry.get("active"))]
+    if kind == "nav_surface":
+        return [enemies.nav_surface(entry["size"], position, name)]
+    if kind == "nav_obstacle":
+        return [enemies.nav_obstacle(name, position, entry["size"])]
+    if kind == "patrol_spots":
+        return [enemies.patrol_spots([frame.place(p) for p in entry["points"]], name, frame.mission)]
+    if kind == "trigger":
+        return [trigger(entry, frame)]
+    if kind in ("prop", "carried"):
+        return [look_of(entry, frame)]
+    if kind == "boomerang":
+        return [look_of(entry, frame, [comp("Boomerang", **entry["oscillator"])])]
+    if kind in ("object_enable", "object_disable"):
+        component = "ObjectEnable" if kind == "object_enable" else "ObjectDisable"
+        return [obj(name, [comp(component, Object=ref(frame.mission + "/" + entry["Object"]))],
+                    position=list(position), active=entry.get("active", False))]
+    props = {"position": list(position)}
+    for key in ("rotation", "scale", "active"):
+        if entry.get(key) is not None:
+            props[key] = entry[key]
+    return [obj(name, resolve(entry["components"], frame), resolve(entry["children"], frame), **props)]
 
 
-def mission2():
-    h = LEVEL_HEADINGS[2]
-    return obj("Mission2", children=[tank(name, on_ground(p, h), h + turned)
-                                     for name, p, turned in level2_tanks()], active=False)
+def mission(level):
+    frame = Frame(level)
+    children = [o for entry in level["objects"] for o in mission_objects(entry, frame)]
+    return obj("Mission%d" % level["number"], resolve(level["mission"]["components"], frame), children,
+               active=False)
 
 
-def mission3():
-    h = LEVEL_HEADINGS[3]
-    children = []
-    for name, speed, points in LEVEL3_ROUTES:
-        children += jet_route(name, [waypoint("W%d" % i, turn(p, h), heading + h)
-                                     for i, (p, heading) in enumerate(points)], speed)
-    children += [gun(name, on_ground(p, h)) for name, p in LEVEL3_GUNS]
-    return obj("Mission3", children=children, active=False)
+def scenery(level):
+    """A level's own ground and the props on it. They stand in Env, which every level switches on
+    at the tap, so the cut scenes show them too; each level's ground lies apart from the others."""
+    ground = level["ground"]
+    if "same_as" in ground:
+        return []
+    frame = Frame(level)
+    number = level["number"]
+    props = {}
+    centre = frame.place((ground["offset"][0], 0, ground["offset"][1]))
+    if centre != (0, 0, 0):
+        props["position"] = list(centre)
+    if frame.heading % 360:
+        props["rotation"] = [0, frame.heading, 0]
+    plane = obj("Ground" if number == 1 else "Ground%d" % number,
+                [comp("MeshRenderer", mesh="Plane", color=ground["color"]),
+                 comp("BoxCollider", size=[1, 0.2, 1], center=[0, -0.1, 0])],
+                scale=[ground["size"][0], 1, ground["size"][1]], **props)
+    return [plane] + [o for entry in ground["props"] for o in mission_objects(entry, frame)]
 
 
 def look(position, target):
@@ -306,65 +393,87 @@ def look(position, target):
             round(math.degrees(math.atan2(dx, dz)), 3), 0)
 
 
-def shots(keys, heading):
+def shots(keys, frame):
     """Cut-scene keys (time, camera position, point looked at) in a level's frame, put into the
     world; headings are unwound so that no blend turns the long way round."""
     out = []
     for t, position, target in keys:
         pitch, yaw, roll = look(position, target)
         if out:
-            yaw += round((out[-1][2][1] - heading - yaw) / 360) * 360
-        out.append((t, turn(position, heading), (pitch, yaw + heading, roll)))
+            yaw += round((out[-1][2][1] - frame.heading - yaw) / 360) * 360
+        out.append((t, frame.place(position), (pitch, yaw + frame.heading, roll)))
     return out
 
 
-# The last key of each opening is where play hands over: behind and above the start, looking
-# ahead at the first target.
-HAND_OVER = ((0, 4.6, -7.5), (0, 2, 8))
-
-
-def level_cut_scenes():
-    """(opening keys, closing keys, opening length, closing length) of each level, in its frame:
-    the opening sweeps over the level's targets and comes down behind the start; the closing
-    rises from there over the ground the player cleared."""
-    return {
-        1: ([(0, (-24, 15, 2), (0, 3, 22)), (2.2, (12, 11, 8), (-3, 3, 24)), (4.0,) + HAND_OVER],
-            [(0,) + HAND_OVER, (1.5, (-16, 9, 8), (-2, 2, 22)), (3.0, (-8, 20, 44), (-2, 0, 20))], 4.0, 3.0),
-        2: ([(0, (26, 13, 6), (5, 2, 24)), (1.6, (-14, 10, 12), (6, 2, 22)), (3.0,) + HAND_OVER],
-            [(0,) + HAND_OVER, (2.0, (6, 16, 4), (5, 0, 22))], 3.0, 2.0),
-        3: ([(0, (12, 14, -2), (-10, 3, 18)), (1.6, (-16, 9, -6), (-8, 3, 18)), (3.0,) + HAND_OVER],
-            [(0,) + HAND_OVER, (2.0, (-6, 18, -2), (-10, 2, 16))], 3.0, 2.0),
-    }
-
-
 def stand_ins(level, length):
-    """Look-alikes of a level's targets for its opening: (objects, moving keys). The jets fly their
-    low pass, arriving where the real ones start as play begins."""
-    h = LEVEL_HEADINGS[level]
-    if level == 1:
-        return [obj(name, children=building_model(height, color), position=list(on_ground(p, h)))
-                for name, p, height, color in level1_buildings()], []
-    if level == 2:
-        return [obj(name, children=tank_model(), position=list(on_ground(p, h)), rotation=[0, 180 + h + turned, 0])
-                for name, p, turned in level2_tanks()], []
+    """Look-alikes of a level's targets for its opening, since the mission's own objects wake only
+    when play begins: (objects, moving keys). Jets fly their first leg, arriving where the real ones
+    start as play begins."""
+    frame = Frame(level)
     objects, keys = [], []
-    for name, speed, points in LEVEL3_ROUTES:
-        (first, heading), (second, _) = points[0], points[1]
-        start = [f - (s - f) * speed * length / math.dist(first, second) for f, s in zip(first, second)]
-        rotation = (0, heading + h, 0)
-        objects.append(obj(name, children=jet_model(), position=list(turn(start, h)), rotation=list(rotation)))
-        keys.append((name, [(0, turn(start, h), rotation), (length, turn(first, h), rotation)]))
-    objects += [obj(name, children=gun_model(), position=list(on_ground(p, h))) for name, p in LEVEL3_GUNS]
-    return objects, keys
+    for entry in level["objects"]:
+        kind, name = entry["kind"], entry["name"]
+        position = list(frame.place(entry["position"]))
+        if kind == "building":
+            objects.append(obj(name, children=building_model(entry["height"], entry["color"]), position=position))
+        elif kind == "tank":
+            objects.append(obj(name, children=tank_model(), position=position,
+                               rotation=[0, 180 + frame.heading + entry["heading"], 0]))
+        elif kind == "gun":
+            objects.append(obj(name, children=gun_model(), position=position))
+        elif kind == "melee_enemy":
+            objects.append(obj(name, children=[enemies.brute_model()], position=position,
+                               rotation=[0, frame.heading + entry["heading"], 0]))
+        elif kind == "jet_route":
+            first, second = (w["position"] for w in entry["waypoints"][:2])
+            speed = entry["speed"]
+            start = [f - (s - f) * speed * length / math.dist(first, second) for f, s in zip(first, second)]
+            rotation = (0, entry["waypoints"][0]["heading"] + frame.heading, 0)
+            objects.append(obj(name, children=jet_model(), position=list(frame.place(start)), rotation=list(rotation)))
+            keys.append((name, [(0, frame.place(start), rotation), (length, frame.place(first), rotation)]))
+    # Jets first, as they fly in; the standing look-alikes after them.
+    moving = [o for o in objects if o["name"] in dict(keys)]
+    return moving + [o for o in objects if o["name"] not in dict(keys)], keys
 
 
-def cut_scenes():
+def cut_scenes(levels):
     parts = []
-    for level, (opening, closing, opening_length, closing_length) in level_cut_scenes().items():
-        objects, keys = stand_ins(level, opening_length)
-        parts.append(cut_scene(level, shots(opening, LEVEL_HEADINGS[level]), shots(closing, LEVEL_HEADINGS[level]),
-                               opening_length, closing_length, objects, keys))
+    for level in levels:
+        scenes = level["cut_scenes"]
+        if not scenes:
+            continue
+        frame = Frame(level)
+        opening, closing = scenes.get("opening"), scenes.get("closing")
+        objects, keys = stand_ins(level, opening["length"]) if opening else ([], [])
+        parts.append(cut_scene(level["number"],
+                               shots(opening["keys"], frame) if opening else None,
+                               shots(closing["keys"], frame) if closing else None,
+                               opening["length"] if opening else 0, closing["length"] if closing else 0,
+                               objects, keys))
     return obj("CutScenes", children=parts)
+
+
+def cut_scene_record(level):
+    if not level["cut_scenes"]:
+        return {}
+    path = "CutScenes/CutScene%d" % level["number"]
+    return {"FirstCutScene": ref(path + "/FirstCutScene"), "MidCutScene": ref(path + "/MidCutScene"),
+            "LAstCutScene": ref(path + "/LAstCutScene"), "CutScene": ref(path)}
+
+
+def mission_record(level):
+    hud = level["hud"]
+    return {"_PlayersStats": {"JumpValue": level["player"]["jump"], "TotalDestoryCount": level["mission"]["count"],
+                              "PlayerHealth": level["player"]["hit_points"]},
+            "UiItemOff": [ref("GameCanvas/HUD/" + n) for n in hud["off"]],
+            "UiItemON": [ref("GameCanvas/HUD/" + n) for n in hud["on"]]}
+
+
+def start_point(level):
+    props = {"position": list(level["start"]["position"])}
+    if level["start"]["heading"]:
+        props["rotation"] = [0, level["start"]["heading"], 0]
+    return obj("Start%d" % level["number"], **props)
 
 
 # ---- HUD and panels -------------------------------------------------------------------------------
@@ -504,48 +613,32 @@ def menus():
 
 # ---- the scene --------------------------------------------------------------------------------------
 
-def gameplay_scene():
+def gameplay_scene(levels):
+    """The level scene holding every level of `levels` (as load_levels gives them) side by side."""
     players = ["Players/Player%d" % n for n in CHARACTER_NUMBERS]
-    stats = [
-        {},
-        {"_PlayersStats": {"JumpValue": 1.2, "TotalDestoryCount": 3, "PlayerHealth": 500},
-         "UiItemOff": [ref("GameCanvas/HUD/HealthBar"), ref("GameCanvas/HUD/HealthIcon")],
-         "UiItemON": [ref("GameCanvas/HUD/DestroyCounter"), ref("GameCanvas/HUD/CountLabel")]},
-        {"_PlayersStats": {"JumpValue": 1.4, "TotalDestoryCount": 3, "PlayerHealth": 500},
-         "UiItemOff": [ref("GameCanvas/HUD/HealthBar"), ref("GameCanvas/HUD/HealthIcon"),
-                       ref("GameCanvas/HUD/CountLabel")],
-         "UiItemON": [ref("GameCanvas/HUD/DestroyCounter")]},
-        {"_PlayersStats": {"JumpValue": 1.2, "TotalDestoryCount": 6, "PlayerHealth": 300},
-         "UiItemOff": [],
-         "UiItemON": [ref("GameCanvas/HUD/HealthBar"), ref("GameCanvas/HUD/HealthIcon"),
-                      ref("GameCanvas/HUD/DestroyCounter"), ref("GameCanvas/HUD/CountLabel")]},
-    ]
+    second_punch_levels = [level["number"] for level in levels if level["second_punch"]]
+    has_enemies = any(e["kind"] == "melee_enemy" for level in levels for e in level["objects"])
     handler_component = comp(
         "InGameUiHandler",
         _Camera=ref("GameplayCamera"), _UiCanvas=ref("GameCanvas"), Env=ref("Env"),
         _myCamera=ref("CameraRig"), PlayerHealth=ref("GameCanvas/HUD/HealthBar"),
         DestoryCount=ref("GameCanvas/HUD/DestroyCounter"), Tank_text=ref("GameCanvas/HUD/CountLabel"),
-        MissionThings=stats, Players=[None] + [ref(p) for p in players],
-        Missions=[None, ref("Missions/Mission1"), ref("Missions/Mission2"), ref("Missions/Mission3")],
-        MissionsText=["", "Knock down the three buildings with your axe",
-                      "Destroy the three tanks", "Shoot down six jets and stay clear of the guns"],
+        MissionThings=[{}] + [mission_record(level) for level in levels],
+        Players=[None] + [ref(p) for p in players],
+        Missions=[None] + [ref("Missions/Mission%d" % level["number"]) for level in levels],
+        MissionsText=[""] + [level["mission"]["text"] for level in levels],
         MissionsTextField=ref("GameCanvas/HUD/MissionBanner/MissionText"),
         MissionsTextObj=ref("GameCanvas/HUD/MissionBanner"),
-        PlayerStartPos=[None, ref("StartPoints/Start1"), ref("StartPoints/Start2"), ref("StartPoints/Start3")],
+        PlayerStartPos=[None] + [ref("StartPoints/Start%d" % level["number"]) for level in levels],
         UI_fader=ref("Canvas/Fader"),
         ObjectsToMakeFalse_Failed=[ref("GameCanvas"), ref("Missions")],
         ObjectsToMakeFalse_CutSene=[ref("GameplayCamera"), ref("GameCanvas")],
         have_cut_scene=True,
-        MyCutScenes=[{}] + [{"FirstCutScene": ref("CutScenes/CutScene%d/FirstCutScene" % n),
-                             "MidCutScene": ref("CutScenes/CutScene%d/MidCutScene" % n),
-                             "LAstCutScene": ref("CutScenes/CutScene%d/LAstCutScene" % n),
-                             "CutScene": ref("CutScenes/CutScene%d" % n)} for n in (1, 2, 3)],
+        MyCutScenes=[{}] + [cut_scene_record(level) for level in levels],
         TapToStartScreen=ref("Canvas/TapToStart"), PausePanel=ref("Canvas/PausePanel"),
         LevelFailPanel=ref("Canvas/LevelFailPanel"), LevelCompletePanel=ref("Canvas/LevelCompletePanel"),
         LoadingPanel=ref("Canvas/LoadingPanel"), _hudSystem=ref("GameCanvas"),
         RateUsUrl="https://axestorm.example/rate")
-
-    h2, h3 = LEVEL_HEADINGS[2], LEVEL_HEADINGS[3]
 
     objects = [
         obj("Directional Light", [comp("Light", color="#fff4e0", intensity=1.1, shadows=True,
@@ -559,30 +652,21 @@ def gameplay_scene():
                            comp("MusicOnOff", IsMusic=True)]),
         obj("InGameUiHandler", [handler_component]),
         obj("GameManager", [comp("GameManager", _ingamegui=ref("InGameUiHandler"))]),
-        obj("GameplayCamera", [comp("Camera", field_of_view=60, clear_color="#87b5e0"), comp("AudioListener")],
+        # The melee enemies' punches are heard on the main camera's audio source.
+        obj("GameplayCamera", [comp("Camera", field_of_view=60, clear_color="#87b5e0"), comp("AudioListener")] +
+            ([enemies.camera_punch_source()] if has_enemies else []),
             tag="MainCamera", active=False, position=[0, 3.2, -6], rotation=[12, 0, 0]),
         # The level start points the rig at the character that plays; scenery (everything but the
         # characters and their weapons) pulls it in so the character stays in view.
         obj("CameraRig", [comp("FreeLookCamera", camera=ref("GameplayCamera"), distance=8, height=0.6,
                                y_axis_value=22, obstacle_layers=CAMERA_OBSTACLE_MASK)], active=False),
-        obj("Env", children=[
-            obj("Ground", [comp("MeshRenderer", mesh="Plane", color="#6a9f4b"),
-                           comp("BoxCollider", size=[1, 0.2, 1], center=[0, -0.1, 0])],
-                scale=[120, 1, 120]),
-            mesh("Rock1", "Sphere", "#7d7d7d", position=(-9, 0.4, -4), scale=(2.2, 1.2, 1.8)),
-            mesh("Rock2", "Sphere", "#8a8a8a", position=(11, 0.5, 3), scale=(2.6, 1.4, 2.0)),
-            mesh("Tree1", "Cone", "#2e6b2e", position=(-14, 2.5, 12), scale=(2.5, 5, 2.5)),
-            mesh("Tree2", "Cone", "#2e6b2e", position=(15, 2.5, 16), scale=(2.5, 5, 2.5)),
-            mesh("Tree3", "Cone", "#2e6b2e", position=(-6, 2.5, 30), scale=(2.5, 5, 2.5)),
-        ], active=False),
-        obj("StartPoints", children=[obj("Start1", position=[0, 0, 0]),
-                                     obj("Start2", position=[0, 0, 0], rotation=[0, h2, 0]),
-                                     obj("Start3", position=[0, 0, 0], rotation=[0, h3, 0])]),
-        obj("Players", children=[character(n) for n in CHARACTER_NUMBERS]),
+        obj("Env", children=[o for level in levels for o in scenery(level)], active=False),
+        obj("StartPoints", children=[start_point(level) for level in levels]),
+        obj("Players", children=[character(n, second_punch_levels) for n in CHARACTER_NUMBERS]),
         obj("Weapons", children=[thrown_axe(n) for n in CHARACTER_NUMBERS]),
         obj("AimMarkers", children=[aim_marker(n) for n in CHARACTER_NUMBERS]),
-        obj("Missions", children=[mission1(), mission2(), mission3()]),
-        cut_scenes(),
+        obj("Missions", children=[mission(level) for level in levels]),
+        cut_scenes(levels),
         canvas(),
         menus(),
     ]
@@ -808,19 +892,33 @@ def third_person_actions():
     }
 
 
-def write(relative, document):
-    path = os.path.join(ROOT, relative)
+def write(root, relative, document):
+    path = os.path.join(root, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(document, f, indent=1)
         f.write("\n")
 
 
+def main(argv):
+    root = argv[argv.index("--data") + 1] if "--data" in argv else ROOT
+    folder = argv[argv.index("--levels") + 1] if "--levels" in argv else LEVELS_FOLDER
+    try:
+        levels = load_levels(folder)
+    except LevelFileError as e:
+        sys.stderr.write("make_gameplay: %s\n" % e)
+        return 1
+    write(root, "scenes/GamePlay.json", gameplay_scene(levels))
+    write(root, "templates/TankWreck.json", tank_wreck())
+    write(root, "templates/Bullet.json", bullet())
+    write(root, "animation/character.json", character_controller())
+    write(root, "animation/building.json", building_controller())
+    write(root, "animation/banner.json", banner_controller())
+    write(root, "input/ThirdPersonActions.inputactions", third_person_actions())
+    enemies.DATA = root  # the enemy's template and controllers go with the scene that places them
+    enemies.write_content()
+    return 0
+
+
 if __name__ == "__main__":
-    write("scenes/GamePlay.json", gameplay_scene())
-    write("templates/TankWreck.json", tank_wreck())
-    write("templates/Bullet.json", bullet())
-    write("animation/character.json", character_controller())
-    write("animation/building.json", building_controller())
-    write("animation/banner.json", banner_controller())
-    write("input/ThirdPersonActions.inputactions", third_person_actions())
+    sys.exit(main(sys.argv[1:]))

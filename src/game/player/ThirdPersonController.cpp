@@ -1,5 +1,6 @@
 #include "game/player/ThirdPersonController.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -74,8 +75,8 @@ void ThirdPersonController::ThrowAxe() {
 
 void ThirdPersonController::Attack() {
     if (!ActionFree() || !_input->Attack) return;
-    const int level = GameData::LevelNo;
-    const bool second_variant = level == 3 || level == 5 || level == 8 || level == 9 || level == 10;
+    const bool second_variant =
+        std::find(SecondPunchLevels.begin(), SecondPunchLevels.end(), GameData::LevelNo) != SecondPunchLevels.end();
     if (_hasAnimator) {
         _animator->set_integer("AttackType", second_variant ? 1 : 0);
         _animator->set_trigger(_animIDPunch);
@@ -225,6 +226,7 @@ AXESTORM_REGISTER_COMPONENT(ThirdPersonController) {
         .field("AxeonBack", &ThirdPersonController::AxeonBack)
         .field("AxeonHand", &ThirdPersonController::AxeonHand)
         .field("AxeReal", &ThirdPersonController::AxeReal)
+        .field("SecondPunchLevels", &ThirdPersonController::SecondPunchLevels)
         .field("FirstTimer", &ThirdPersonController::FirstTimer)
         .method("OnCollider", &ThirdPersonController::OnCollider)
         .method("ResetAttack", &ThirdPersonController::ResetAttack)

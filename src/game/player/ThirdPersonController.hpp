@@ -55,6 +55,8 @@ public:
     platform::Ref<platform::GameObject> AxeonBack;
     platform::Ref<platform::GameObject> AxeonHand;
     platform::Ref<platform::GameObject> AxeReal;
+    // The levels whose punch is the two-handed one; the level scene fills it from its level files.
+    std::vector<int> SecondPunchLevels;
     bool FirstTimer = false;
 
     void awake() override;

@@ -1,5 +1,6 @@
 // The characters' controller: the action latch shared by punch and throw, the jump cycle, speed
 // changes, the camera target's angles and the footstep and landing sounds.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -115,18 +116,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ActionRefusal,
                          ::testing::Values(RefusalCase{"InTheAir", true, false}, RefusalCase{"Sprinting", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ThirdPersonControllerTest, AttackVariantFollowsTheLevel) {
+// The levels with the two-handed punch come from the scene: whatever list it gives decides, and
+// a level beyond the ten is as good as any.
+TEST_F(ThirdPersonControllerTest, AttackVariantFollowsTheScenesSecondPunchLevels) {
+    const std::vector<std::vector<int>> lists = {{3, 5, 8, 9, 10}, {2, 11}, {}};
     frame();
-    for (int level = 1; level <= 11; ++level) {
-        SCOPED_TRACE(level);
-        GameData::LevelNo = level;
-        c.animator->set_integer("AttackType", -1);
-        c.inputs->AttackInput();
-        frame();
-        EXPECT_TRUE(take_trigger(*c.animator, "Punch"));
-        const bool second = level == 3 || level == 5 || level == 8 || level == 9 || level == 10;
-        EXPECT_EQ(c.animator->get_integer("AttackType"), second ? 1 : 0);
-        c.controller->ResetAttack();
+    for (const auto& list : lists) {
+        c.controller->SecondPunchLevels = list;
+        for (int level = 1; level <= 12; ++level) {
+            SCOPED_TRACE(testing::Message() << "level " << level << " of " << testing::PrintToString(list));
+            GameData::LevelNo = level;
+            c.animator->set_integer("AttackType", -1);
+            c.inputs->AttackInput();
+            frame();
+            EXPECT_TRUE(take_trigger(*c.animator, "Punch"));
+            const bool second = std::find(list.begin(), list.end(), level) != list.end();
+            EXPECT_EQ(c.animator->get_integer("AttackType"), second ? 1 : 0);
+            c.controller->ResetAttack();
+        }
     }
 }
 
