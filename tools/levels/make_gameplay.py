@@ -211,10 +211,13 @@ def gun_model(turret_components=()):
 
 # ---- cut scenes -----------------------------------------------------------------------------------
 
-def cut_scene(level, opening_keys, closing_keys, opening_length, closing_length, stand_ins=(), stand_in_keys=()):
+def cut_scene(level, opening_keys, closing_keys, opening_length, closing_length, stand_ins=(), stand_in_keys=(),
+              punch_source=False):
     """A level's cut scenes. The mission's own targets wake only when play begins, so the opening
     shows look-alike stand-ins where they stand; `stand_in_keys` (name, keys) moves some of them.
-    A level without an opening or a closing (keys None) gets an empty part in its place."""
+    A level without an opening or a closing (keys None) gets an empty part in its place. The
+    cameras are the main camera while they run, so with melee enemies in the scene they carry the
+    audio source an enemy's punch plays on (`punch_source`)."""
     path = "CutScenes/CutScene%d" % level
 
     def track(target, keys):
@@ -228,7 +231,8 @@ def cut_scene(level, opening_keys, closing_keys, opening_length, closing_length,
         return obj(name, [comp("Timeline", length=length, end_object=ref("%s/%s/%s" % (path, name, marker)),
                                tracks=[track("%s/%s/Camera" % (path, name), keys)] +
                                       [track("%s/%s/StandIns/%s" % (path, name, n), k) for n, k in moved])],
-                   [obj("Camera", [comp("Camera", field_of_view=55, clear_color="#87b5e0"), comp("AudioListener")],
+                   [obj("Camera", [comp("Camera", field_of_view=55, clear_color="#87b5e0"), comp("AudioListener")] +
+                        ([enemies.camera_punch_source()] if punch_source else []),
                         tag="MainCamera", position=list(keys[0][1]), rotation=list(keys[0][2])),
                     obj(marker, [comp("StartEnDGamePlay", Start=start, End=not start,
                                       inGameUiHandler=ref("InGameUiHandler"))], active=False)] + list(extra),
@@ -437,6 +441,7 @@ def stand_ins(level, length):
 
 
 def cut_scenes(levels):
+    punch_source = any(e["kind"] == "melee_enemy" for level in levels for e in level["objects"])
     parts = []
     for level in levels:
         scenes = level["cut_scenes"]
@@ -449,7 +454,7 @@ def cut_scenes(levels):
                                shots(opening["keys"], frame) if opening else None,
                                shots(closing["keys"], frame) if closing else None,
                                opening["length"] if opening else 0, closing["length"] if closing else 0,
-                               objects, keys))
+                               objects, keys, punch_source))
     return obj("CutScenes", children=parts)
 
 
