@@ -107,6 +107,10 @@ def _raw_list(where, v):
 
 REQUIRED = object()
 
+# The level manager's calls a trigger's scene event may make when the player enters it: the level
+# is won at once, or its closing cut scene starts.
+SCENE_EVENTS = ("GameWon", "LevelCompleteCutScene")
+
 
 def _record(keys):
     """A JSON object with the given keys: {key: (check, default)}; REQUIRED has no default."""
@@ -157,7 +161,8 @@ ENTRY_KINDS = {
                 "IsActiveOhterObject": (_bool, False), "IsDeActiveOhterObject": (_bool, False),
                 "Carry": (_bool, False), "handparent": (_bool, False), "SholderParent": (_bool, False),
                 "CarryObj": (_name, None), "MissionCompletePoint": (_bool, False), "NextObj": (_name, None),
-                "DeActive": (_list(_name), lambda: [])},
+                "DeActive": (_list(_name), lambda: []),
+                "scene_event": (_one_of(SCENE_EVENTS), None)},
     "carried": {"mesh": (_text, "Box"), "color": (_color, REQUIRED), "scale": (_vector(3), lambda: [0.5, 0.5, 0.5]),
                 "rotation": (_vector(3), None)},
     "prop": LOOK,
@@ -263,6 +268,10 @@ def _check_names(where, level):
                     _fail("%s.objects[%d].%s" % (where, i, key), "no entry named \"%s\" in this level's objects" % name)
         if entry["kind"] == "trigger" and entry["Carry"] and not entry.get("CarryObj"):
             _fail("%s.objects[%d].Carry" % (where, i), "a carrying step point needs \"CarryObj\"")
+        if entry["kind"] == "trigger" and entry.get("scene_event") and (
+                entry["IsActiveOhterObject"] or entry["MissionCompletePoint"]):
+            _fail("%s.objects[%d].scene_event" % (where, i),
+                  "a scene event volume is neither a step point nor a mission-complete point")
         if entry["kind"] == "trigger" and entry["IsActiveOhterObject"] and not entry.get("NextObj"):
             _fail("%s.objects[%d].IsActiveOhterObject" % (where, i), "a step point needs \"NextObj\" to activate")
     props = {}

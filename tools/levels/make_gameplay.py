@@ -310,9 +310,15 @@ def trigger(entry, frame):
                                     "SholderParent", "MissionCompletePoint")}
     fields.update(CarryObj=target(entry.get("CarryObj")), NextObj=target(entry.get("NextObj")),
                   DeActive=[target(n) for n in entry["DeActive"]])
+    if entry.get("scene_event"):
+        # A scene event: the player entering calls the level manager, as a script in the scene would.
+        reacts = comp("TriggerEvents", tag="Player",
+                      on_enter=[{"target": ref("GameManager"), "component": "GameManager", "method": entry["scene_event"]}])
+    else:
+        reacts = comp("CollisionDetection", **fields)
     components = [comp("BoxCollider", size=[sx, sy, sz], center=[0, sy / 2, 0], is_trigger=True),
                   comp("Rigidbody", is_kinematic=True, use_gravity=False),
-                  comp("CollisionDetection", **fields),
+                  reacts,
                   comp("DrawGizmos", GimozColor=color32(entry["color"]), Size=max(sx, sz) / 2),
                   comp("HudNavigationElement", world_offset=[0, sy + 0.5, 0])]
     children = [mesh("Marker", "Cylinder", entry["color"], position=(0, 0.03, 0), scale=(sx, 0.03, sz))] \

@@ -9,9 +9,9 @@ namespace platform::kits {
 TriggerEvents::~TriggerEvents() = default;
 
 void TriggerEvents::on_trigger_enter(Collider& other) {
-    if (fired_ && !repeat) return;
+    if (fired && !repeat) return;
     if (!tag.empty() && !other.game_object().compare_tag(tag)) return;
-    fired_ = true;
+    fired = true;
     ui::invoke_all(on_enter, *this);
 }
 
@@ -20,5 +20,8 @@ void TriggerEvents::on_trigger_enter(Collider& other) {
 using platform::kits::TriggerEvents;
 AXESTORM_REGISTER_TYPE_NAMED(TriggerEvents, "TriggerEvents") {
     platform::ui::register_method_binding();
-    type.field("tag", &TriggerEvents::tag).field("repeat", &TriggerEvents::repeat).field("on_enter", &TriggerEvents::on_enter);
+    type.field("tag", &TriggerEvents::tag)
+        .field("repeat", &TriggerEvents::repeat)
+        .field("on_enter", &TriggerEvents::on_enter)
+        .field("fired", &TriggerEvents::fired);
 }

@@ -21,12 +21,9 @@ public:
     std::string tag = "Player";  // who sets it off; empty: anything that enters
     bool repeat = false;
     std::vector<ui::MethodBinding> on_enter;
+    bool fired = false;  // it has been set off (scenarios read it)
 
-    bool fired() const { return fired_; }
     void on_trigger_enter(Collider& other) override;
-
-private:
-    bool fired_ = false;
 };
 
 }  // namespace platform::kits

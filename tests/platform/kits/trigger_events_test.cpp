@@ -48,14 +48,14 @@ TEST_F(SceneEvent, ThePlayerEnteringCallsTheBindings) {
     drop("Player");
     for (int i = 0; i < 90 && lamp.active_self(); ++i) engine.frame(frame_time);
     EXPECT_FALSE(lamp.active_self());
-    EXPECT_TRUE(events->fired());
+    EXPECT_TRUE(events->fired);
 }
 
 TEST_F(SceneEvent, OthersLeaveItQuiet) {
     drop("Untagged");
     for (int i = 0; i < 90; ++i) engine.frame(frame_time);
     EXPECT_TRUE(lamp.active_self());
-    EXPECT_FALSE(events->fired());
+    EXPECT_FALSE(events->fired);
 }
 
 TEST_F(SceneEvent, ItFiresOnceUnlessItRepeats) {
