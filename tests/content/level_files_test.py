@@ -77,6 +77,11 @@ class LevelFolder(unittest.TestCase):
             ("twice the name", {"level1.json": level(objects=GOOD["objects"] * 2)}, ["objects[1]", "Goal"]),
             ("carry without object", {"level1.json": level(objects=[
                 {"kind": "trigger", "name": "Pick", "Carry": True}])}, ["objects[0].Carry", "CarryObj"]),
+            ("scene event on a complete point", {"level1.json": level(objects=[
+                {"kind": "trigger", "name": "Gate", "MissionCompletePoint": True, "scene_event": "GameWon"}])},
+             ["objects[0].scene_event"]),
+            ("unknown scene event", {"level1.json": level(objects=[
+                {"kind": "trigger", "name": "Gate", "scene_event": "Win"}])}, ["(trigger \"Gate\").scene_event", "GameWon"]),
             ("bad HUD item", {"level1.json": level(hud={"on": ["Minimap"]})}, ["level1.json.hud.on[0]", "Minimap"]),
             ("bad plane", {"level1.json": level(objects=[{"kind": "boomerang", "name": "Lamp", "mesh": "Sphere",
                                                           "color": "#ffcc33", "oscillator": {"orbitalPlane": "XX"}}])},
