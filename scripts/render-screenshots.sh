@@ -41,7 +41,7 @@ JSON
 # walks up to the level's first target as a player would (the targets stand out of reach of the
 # start), throws the axe and takes the picture while it flies (on level 2 as it leaves the hand,
 # before it reaches the tank).
-for level in 1 2 3 4 5 6 7; do
+for level in 1 2 3 4 5 6 7 8 9 10; do
   case $level in
     1) near='{"distance": {"from": "Players/Player2", "to": "Missions/Mission1/BuildingA"}, "at_most": 8}'; flight=14 ;;
     2) near='{"distance": {"from": "Players/Player1", "to": "Missions/Mission2/TankA"}, "at_most": 8}'; flight=3 ;;
@@ -50,6 +50,9 @@ for level in 1 2 3 4 5 6 7; do
     5) near='{"distance": {"from": "Players/Player2", "to": "Missions/Mission5/HutA"}, "at_most": 8}'; flight=14 ;;
     6) near='{"distance": {"from": "Players/Player1", "to": [200, 0, -16]}, "at_most": 0.1}'; flight=14 ;;
     7) near='{"distance": {"from": "Players/Player2", "to": "Missions/Mission7/GateTank"}, "at_most": 8}'; flight=3 ;;
+    8) near='{"distance": {"from": "Players/Player1", "to": "Missions/Mission8/TankA"}, "at_most": 8}'; flight=3 ;;
+    9) near='{"distance": {"from": "Players/Player2", "to": [0, 0, 1206]}, "at_most": 0.1}'; flight=14 ;;  # the store ahead
+    10) near='{"distance": {"from": "Players/Player1", "to": "Missions/Mission10/TankA"}, "at_most": 8}'; flight=3 ;;
   esac
   cat > "$data/level-$level-play.json" <<JSON
 {"setup": {"scene": "GamePlay", "game_data": {"LevelNo": $level, "CharacterSelected": $(( (level % 2) + 1 ))}},
