@@ -389,11 +389,19 @@ def scenery(level):
         props["position"] = list(centre)
     if frame.heading % 360:
         props["rotation"] = [0, frame.heading, 0]
+    # The plane mesh is 10 × 10 units, so it is scaled to a tenth of the ground's size: drawn
+    # larger, the grounds of the levels would overlap and flicker into each other.
     plane = obj("Ground" if number == 1 else "Ground%d" % number,
                 [comp("MeshRenderer", mesh="Plane", color=ground["color"]),
-                 comp("BoxCollider", size=[1, 0.2, 1], center=[0, -0.1, 0])],
-                scale=[ground["size"][0], 1, ground["size"][1]], **props)
+                 comp("BoxCollider", size=[10, 0.2, 10], center=[0, -0.1, 0])],
+                scale=[ground["size"][0] / 10, 1, ground["size"][1] / 10], **props)
     return [plane] + [o for entry in ground["props"] for o in mission_objects(entry, frame)]
+
+
+# Open country under and around every level's ground, a little lower so the grounds lie on it,
+# reaching to the horizon; no collider: the levels' own grounds are what the player walks on.
+BACKDROP = obj("Backdrop", [comp("MeshRenderer", mesh="Plane", color="#6b7f4f")],
+               position=[0, -0.05, 600], scale=[400, 1, 400])
 
 
 def look(position, target):
@@ -671,7 +679,7 @@ def gameplay_scene(levels):
         # characters and their weapons) pulls it in so the character stays in view.
         obj("CameraRig", [comp("FreeLookCamera", camera=ref("GameplayCamera"), distance=8, height=0.6,
                                y_axis_value=22, obstacle_layers=CAMERA_OBSTACLE_MASK)], active=False),
-        obj("Env", children=[o for level in levels for o in scenery(level)], active=False),
+        obj("Env", children=[BACKDROP] + [o for level in levels for o in scenery(level)], active=False),
         obj("StartPoints", children=[start_point(level) for level in levels]),
         obj("Players", children=[character(n, second_punch_levels) for n in CHARACTER_NUMBERS]),
         obj("Weapons", children=[thrown_axe(n) for n in CHARACTER_NUMBERS]),
