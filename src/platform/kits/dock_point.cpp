@@ -8,8 +8,11 @@ namespace platform::kits {
 
 void DockPoint::on_enable() { dock(); }
 
+// Again before the first frame step: a carrier is often switched on and then moved in the same
+// step (a character put at a level's start), and a throw in its first frame sets out from here.
 void DockPoint::start() {
     if (!target.get()) log::warning("DockPoint on '{}' has no target; it holds nothing", game_object().path());
+    dock();
 }
 
 void DockPoint::late_update() { dock(); }

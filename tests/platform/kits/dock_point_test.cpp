@@ -92,4 +92,27 @@ TEST_F(Dock, WithoutATargetItWarnsOnceNamingItsObjectAndTheFramesGoOn) {
     EXPECT_EQ(warnings, 1);
 }
 
+// Activates the target in its first frame step, as a throw in the first frame of play does.
+struct ThrowAtOnce : Component {
+    Ref<GameObject> target;
+    Vec3 set_out_from;
+    void update() override {
+        if (target->active_self()) return;
+        target->set_active(true);
+        set_out_from = target->transform().position();
+    }
+};
+
+TEST_F(Dock, ACarrierSwitchedOnAndMovedInOneStepThrowsFromWhereItNowIs) {
+    carrier.set_active(false);
+    frame();
+    carrier.set_active(true);  // a level's start: the character is switched on, then put at the start
+    carry_to({30, 0, 200}, 180);
+    auto& thrower = engine.create_object("Thrower").add_component<ThrowAtOnce>();
+    thrower.target = &held;
+    frame();
+    EXPECT_TRUE(math_test::near(thrower.set_out_from, hand.transform().position(), 1e-4f))
+        << "not from where the carrier was switched on";
+}
+
 }  // namespace
