@@ -254,6 +254,12 @@ def cut_scene(level, opening_keys, closing_keys, opening_length, closing_length,
 LEVELS_FOLDER = os.path.join(HERE, "levels")
 
 
+def hostiles(levels):
+    """Every level's guns and melee enemies, by path."""
+    return [ref("Missions/Mission%d/%s" % (level["number"], entry["name"]))
+            for level in levels for entry in level["objects"] if entry["kind"] in ("gun", "melee_enemy")]
+
+
 class Frame:
     def __init__(self, level):
         self.heading = level["start"]["heading"]
@@ -651,7 +657,9 @@ def gameplay_scene(levels):
         PlayerStartPos=[None] + [ref("StartPoints/Start%d" % level["number"]) for level in levels],
         UI_fader=ref("Canvas/Fader"),
         ObjectsToMakeFalse_Failed=[ref("GameCanvas"), ref("Missions")],
-        ObjectsToMakeFalse_CutSene=[ref("GameplayCamera"), ref("GameCanvas")],
+        # The level's guns and brutes stop with the mission's end: none may shoot or punch the
+        # player through the closing cut scene and the completion panel into a loss.
+        ObjectsToMakeFalse_CutSene=[ref("GameplayCamera"), ref("GameCanvas")] + hostiles(levels),
         have_cut_scene=True,
         MyCutScenes=[{}] + [cut_scene_record(level) for level in levels],
         TapToStartScreen=ref("Canvas/TapToStart"), PausePanel=ref("Canvas/PausePanel"),
