@@ -169,4 +169,47 @@ TEST_F(GunCameraTest, AMissingMainCameraIsReportedAndTheComponentRemovesItselfAf
     EXPECT_EQ(gun.get_component<GunCamera_Control_CS>(), nullptr);
 }
 
+// Two tanks as the vehicle kit announces them: each learns its own ID, then every tank hears the
+// selected ID down its hierarchy, first at start and again at each switch.
+TEST(VehicleSelection, OnlyTheSelectedVehiclesPivotTurnsAndASwitchTurnsTheOtherGunSightOff) {
+    Engine engine;
+    struct Tank {
+        GameObject* root;
+        GameObject* pivot;
+        render::Camera* gun_camera;
+    };
+    auto make_tank = [&](const char* name) {
+        Tank t{&engine.create_object(name), nullptr, nullptr};
+        t.pivot = &engine.create_object("CameraPivot", t.root);
+        t.pivot->add_component<Camera_Rotate_CS>();
+        GameObject& gun = engine.create_object("GunCamera", t.root);
+        t.gun_camera = &gun.add_component<render::Camera>();
+        gun.add_component<GunCamera_Control_CS>().mainCamera =
+            &engine.create_object("MainCam", t.root).add_component<render::Camera>();
+        return t;
+    };
+    Tank a = make_tank("Tank_A");
+    Tank b = make_tank("Tank_B");
+    VirtualInput::register_axis(engine, "Camera_X");
+    auto select = [&](int id) {
+        for (Tank* t : {&a, &b}) engine.broadcast_message(*t->root, "Get_Current_ID", Value(id), false);
+    };
+    engine.frame(frame_time);
+    engine.broadcast_message(*a.root, "Get_ID", Value(2), false);
+    engine.broadcast_message(*b.root, "Get_ID", Value(5), false);
+    select(2);
+
+    VirtualInput::set_axis(engine, "Camera_X", 1);
+    engine.run_frames(10, frame_time);
+    EXPECT_NEAR(a.pivot->transform().euler_angles().y, 20, 1e-3f);
+    EXPECT_NEAR(b.pivot->transform().euler_angles().y, 0, 1e-3f);
+
+    engine.broadcast_message(*a.root, "GunCam_On", {}, false);
+    select(5);
+    EXPECT_FALSE(a.gun_camera->enabled()) << "the tank left behind drops its gun sight";
+    engine.run_frames(10, frame_time);
+    EXPECT_NEAR(a.pivot->transform().euler_angles().y, 20, 1e-3f);
+    EXPECT_NEAR(b.pivot->transform().euler_angles().y, 20, 1e-3f);
+}
+
 }  // namespace
