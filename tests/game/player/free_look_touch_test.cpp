@@ -2,6 +2,10 @@
 // its clamped handle, the swipe area's unit direction that rests at 0 when the finger stops, and
 // the look axes the camera rig reads from it.
 #include "free_look_stage.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace {
 
@@ -73,6 +77,38 @@ TEST_F(FreeLookJoystickTest, ACollapsedContainerGivesNoDeflectionRatherThanInfin
     container.size_delta = {0, 0};
     press_stick({1060, 600});
     EXPECT_EQ(joystick.PlayerJoystickOutputVector(), Vec2(0, 0));
+}
+
+// Pressed through the UI on a canvas, in a window half the reference size: the offset is taken in
+// the canvas's units, so the edge still reads 2.75.
+TEST(FreeLookJoystickOnACanvas, APressOnTheStickInAScaledWindowReadsTheSameDeflection) {
+    ui::Screen::set_size({960, 540});
+    Engine engine;
+    GameObject& canvas = engine.create_object("Canvas");
+    canvas.add_component<ui::Canvas>();
+    GameObject& stick = engine.create_object("MoveJoystick", &canvas);
+    auto& container = stick.add_component<ui::RectTransform>();
+    container.size_delta = {200, 200};
+    stick.add_component<ui::Image>();
+    GameObject& knob = engine.create_object("Handle", &stick);
+    auto& joystick = stick.add_component<UIVirtualJoystick>();
+    joystick._joystickContainerRectTransform = &container;
+    joystick._joystickHandleObject = &knob;
+    engine.frame(free_look_test::step);
+
+    auto& ui = ui::UiSystem::of(engine);
+    ui.pointer_down(2, {480, 540 / 2.0f});
+    engine.frame(free_look_test::step);
+    EXPECT_TRUE(knob.active_self());
+    ui.pointer_move(2, {530, 540 / 2.0f});
+    engine.frame(free_look_test::step);
+    EXPECT_NEAR(joystick.PlayerJoystickOutputVector().x, 2.75f, tolerance);
+    EXPECT_NEAR(joystick.PlayerJoystickOutputVector().y, 0.0f, tolerance);
+    ui.pointer_up(2, {530, 540 / 2.0f});
+    engine.frame(free_look_test::step);
+    EXPECT_EQ(joystick.PlayerJoystickOutputVector(), Vec2(0, 0));
+    EXPECT_FALSE(knob.active_self());
+    ui::Screen::reset();
 }
 
 // ---- the swipe area -------------------------------------------------------------------------
