@@ -1,0 +1,100 @@
+#include "platform/kits/tracked_vehicle_drive.hpp"
+
+#include <cmath>
+
+#include "platform/kits/axis_provider.hpp"
+#include "platform/math/helpers.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/runtime/engine.hpp"
+#include "platform/runtime/reflect.hpp"
+#include "platform/runtime/transform.hpp"
+#include "platform/services/log.hpp"
+
+namespace platform::kits {
+
+void TrackedVehicleDrive::rates_for(float forward, float turn, float& left_rate, float& right_rate) {
+    forward = clamp(std::isfinite(forward) ? forward : 0.0f, -1.0f, 1.0f);
+    turn = clamp(std::isfinite(turn) ? turn : 0.0f, -1.0f, 1.0f);
+    left_rate = -clamp(forward + turn, -1.0f, 1.0f);
+    right_rate = clamp(forward - turn, -1.0f, 1.0f);
+}
+
+void TrackedVehicleDrive::start() {
+    game_object().set_layer(hull_layer);
+    for (std::size_t i = 0; i < drive_wheels.size(); ++i) {
+        if (GameObject* wheel = drive_wheels[i].get()) wheel->set_layer(wheel_layer);
+        else log::warning("TrackedVehicleDrive on '{}': drive wheel {} is not set", game_object().path(), i);
+    }
+    body_ = get_component<physics::Rigidbody>();
+    if (!body_)
+        log::error("TrackedVehicleDrive on '{}' has no Rigidbody; the tracks cannot move it", game_object().path());
+    if (wheel_radius <= 0) {
+        log::warning("TrackedVehicleDrive on '{}': wheel radius {} is not above 0; using 0.4", game_object().path(),
+                     wheel_radius);
+        wheel_radius = 0.4f;
+    }
+    engine().broadcast_message(game_object(), "Get_Wheel_Control", Value(Link{this}), false);
+}
+
+void TrackedVehicleDrive::update() {
+    if (!selected()) {
+        left_rate_ = right_rate_ = 0;
+        return;
+    }
+    rates_for(AxisProvider::get_axis(forward_axis), AxisProvider::get_axis(turn_axis), left_rate_, right_rate_);
+}
+
+void TrackedVehicleDrive::on_disable() { left_rate_ = right_rate_ = 0; }
+
+void TrackedVehicleDrive::fixed_update() {
+    if (!body_ || body_->is_kinematic()) return;
+    push_track(*body_, -1, -left_rate_);
+    push_track(*body_, 1, right_rate_);
+
+    // Sideways the tracks grip: take away the hull's sliding across its own right axis.
+    const Vec3 right = transform().right();
+    const float slide = dot(body_->velocity(), right);
+    const float dt = engine().time().fixed_delta();
+    if (dt > 0) body_->add_force(right * (-slide * clamp01(side_grip) * body_->mass() / dt));
+}
+
+// One track: friction pulls its contact line towards the rim speed, capped by what the wheel
+// torque can pass to the ground. A track at rate 0 holds the ground, so a stopped tank brakes.
+void TrackedVehicleDrive::push_track(physics::Rigidbody& body, float side, float track_rate) {
+    const Vec3 forward = transform().forward();
+    const Vec3 point = body.position() + transform().right() * (side * track_width * 0.5f);
+    const Vec3 point_velocity = body.velocity() + cross(body.angular_velocity(), point - body.position());
+    const float slip = track_rate * max_speed - dot(point_velocity, forward);
+    const float dt = engine().time().fixed_delta();
+    if (dt <= 0) return;
+    const float pull_limit = std::abs(wheel_torque) / wheel_radius;
+    // Half the hull's mass per track: the force that would close the slip within one step.
+    const float pull = clamp(slip * body.mass() * 0.5f / dt, -pull_limit, pull_limit);
+    body.add_force_at_position(forward * pull, point);
+}
+
+void TrackedVehicleDrive::get_id(int id) {
+    has_id_ = true;
+    id_ = id;
+}
+
+void TrackedVehicleDrive::get_current_id(int id) { current_id_ = id; }
+
+// Defined here so that any code using the type links this file, and its registration with it.
+TrackedVehicleDrive::~TrackedVehicleDrive() = default;
+
+}  // namespace platform::kits
+
+using platform::kits::TrackedVehicleDrive;
+AXESTORM_REGISTER_TYPE_NAMED(TrackedVehicleDrive, "TrackedVehicleDrive") {
+    type.field("forward_axis", &TrackedVehicleDrive::forward_axis)
+        .field("turn_axis", &TrackedVehicleDrive::turn_axis)
+        .field("max_speed", &TrackedVehicleDrive::max_speed)
+        .field("wheel_torque", &TrackedVehicleDrive::wheel_torque)
+        .field("wheel_radius", &TrackedVehicleDrive::wheel_radius)
+        .field("track_width", &TrackedVehicleDrive::track_width)
+        .field("side_grip", &TrackedVehicleDrive::side_grip)
+        .field("drive_wheels", &TrackedVehicleDrive::drive_wheels)
+        .method("Get_ID", &TrackedVehicleDrive::get_id)
+        .method("Get_Current_ID", &TrackedVehicleDrive::get_current_id);
+}

@@ -1,0 +1,75 @@
+// The drive of a tracked vehicle (a tank): reads the driving axes and turns them into a drive rate
+// for each track, and pushes the hull's rigid body through the tracks' grip on the ground.
+//
+// Each track pulls with at most `wheel_torque` ÷ `wheel_radius` newtons towards its rim speed
+// (rate × `max_speed`), as friction between a turning track and the ground would; sideways the
+// tracks grip, so the hull does not slide. Nothing sets the hull's position: physics moves it.
+//
+// The rates lie in −1…1. The right rate is the right track's (positive: forward); the left rate is
+// mirrored (negative: forward), because the left wheels are mounted facing the other way, so the
+// same torque sign about each wheel's own axle turns both sides the same way along the ground.
+//
+// At its start the drive puts the hull on layer 11 and each of `drive_wheels` on layer 9, then
+// sends "Get_Wheel_Control" with itself down its hierarchy, so wheel components can read the
+// rates, the maximum speed and the wheel torque. A vehicle with an ID ("Get_ID") drives only while
+// it is the selected one ("Get_Current_ID"); one without an ID always drives.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/component.hpp"
+#include "platform/runtime/game_object.hpp"
+#include "platform/runtime/object.hpp"
+
+namespace platform::physics {
+class Rigidbody;
+}
+
+namespace platform::kits {
+
+class TrackedVehicleDrive : public Component {
+public:
+    static constexpr int hull_layer = 11;
+    static constexpr int wheel_layer = 9;
+
+    ~TrackedVehicleDrive() override;
+
+    std::string forward_axis = "Vertical";  // −1 back … 1 forward
+    std::string turn_axis = "Horizontal";   // −1 left … 1 right
+    float max_speed = 7;      // units per second a track's rim reaches at full rate
+    float wheel_torque = 600;  // per track, newton metres
+    float wheel_radius = 0.4f;
+    float track_width = 2;    // distance between the two tracks' middles
+    float side_grip = 1;      // share of sideways sliding the tracks stop each physics step
+    std::vector<Ref<GameObject>> drive_wheels;
+
+    float left_rate() const { return left_rate_; }
+    float right_rate() const { return right_rate_; }
+    float get_max_speed() const { return max_speed; }
+    float get_wheel_torque() const { return wheel_torque; }
+    bool selected() const { return !has_id_ || id_ == current_id_; }
+
+    // Rates from a forward and a turn value (each clamped to −1…1): each track forward + or − turn.
+    static void rates_for(float forward, float turn, float& left_rate, float& right_rate);
+
+    void start() override;
+    void update() override;
+    void fixed_update() override;
+    void on_disable() override;
+
+    void get_id(int id);
+    void get_current_id(int id);
+
+private:
+    void push_track(physics::Rigidbody& body, float side, float track_rate);
+
+    physics::Rigidbody* body_ = nullptr;
+    float left_rate_ = 0;
+    float right_rate_ = 0;
+    bool has_id_ = false;
+    int id_ = 0;
+    int current_id_ = 0;
+};
+
+}  // namespace platform::kits
