@@ -1,8 +1,8 @@
-// What the wheels read of the vehicle's drive controller (a component of the tracked-vehicle kit
-// that hands itself to them with "Get_Wheel_Control"): its maximum speed, its wheel torque and the
-// drive rate of each side. The controller is read through its registered fields, so the wheels
-// work with any drive controller that publishes them; a controller that lacks one is reported by
-// name (an exception the host's guard logs) instead of being read as 0.
+// What the wheels read of the vehicle's drive controller (the component that hands itself to them
+// with "Get_Wheel_Control"): its maximum speed, its wheel torque and the drive rate of each side.
+// The kit's tracked-vehicle drive is read directly; any other controller through its registered
+// fields. A controller that lacks one is reported by name (an exception the host's guard logs)
+// instead of being read as 0.
 #pragma once
 
 #include "platform/runtime/component.hpp"

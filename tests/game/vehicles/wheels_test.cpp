@@ -9,6 +9,8 @@
 #include "game/vehicles/Legacy_Patch_CS.hpp"
 #include "game/vehicles/Wheel_Rotate_CS.hpp"
 #include "game/vehicles/Wheel_Sync_CS.hpp"
+#include "platform/kits/axis_provider.hpp"
+#include "platform/kits/tracked_vehicle_drive.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -125,6 +127,36 @@ TEST_F(DriveTest, AControllerWithoutTheDriveValuesIsReportedByName) {
     engine.run_frames(3, physics_frame);  // the wheel goes on without a drive, and quietly
     EXPECT_TRUE(log::since(later.start).empty());
     EXPECT_EQ(w.max_angular_velocity(), 0.0f);
+}
+
+// The kit's own drive hands itself out at its start, and its rates turn the wheels: forward drive
+// is mirrored on the left, so the two sides spin in opposite senses about their own axles.
+TEST(KitDrive, TheTrackedVehicleDriveReachesTheWheelsAndDrivesThem) {
+    Engine engine;
+    GameObject& hull = engine.create_object("Hull");
+    hull.add_component<physics::Rigidbody>().set_use_gravity(false);
+    auto& drive = hull.add_component<kits::TrackedVehicleDrive>();
+    drive.max_speed = 7;
+    auto wheel = [&](const char* name, float side_y) -> physics::Rigidbody& {
+        GameObject& w = engine.create_object(name, &hull);
+        w.transform().set_local_position({0, side_y, 0});
+        w.add_component<physics::SphereCollider>().set_radius(0.5f);
+        auto& body = w.add_component<physics::Rigidbody>();
+        body.set_use_gravity(false);
+        w.add_component<Wheel_Rotate_CS>();
+        return body;
+    };
+    physics::Rigidbody& left = wheel("WheelL", 1);
+    physics::Rigidbody& right = wheel("WheelR", -1);
+    kits::AxisProvider::set([](std::string_view axis) { return axis == "Vertical" ? 1.0f : 0.0f; });  // full ahead
+    engine.run_frames(30, physics_frame);
+    kits::AxisProvider::set(nullptr);
+
+    EXPECT_NEAR(left.get_component<Wheel_Rotate_CS>()->max_angular_velocity(), 14.0f, 1e-3f);
+    EXPECT_NEAR(left.max_angular_velocity(), 14.0f, 1e-3f);
+    EXPECT_NEAR(right.max_angular_velocity(), 14.0f, 1e-3f);
+    EXPECT_LT(left.angular_velocity().y, -1.0f);
+    EXPECT_GT(right.angular_velocity().y, 1.0f);
 }
 
 struct SyncTest : ::testing::Test {
