@@ -4,6 +4,7 @@
 
 #include "platform/kits/axis_provider.hpp"
 #include "platform/math/helpers.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
@@ -48,6 +49,9 @@ void TrackedVehicleDrive::on_disable() { left_rate_ = right_rate_ = 0; }
 
 void TrackedVehicleDrive::fixed_update() {
     if (!body_ || body_->is_kinematic()) return;
+    const std::uint32_t not_vehicles = ~((1u << hull_layer) | (1u << wheel_layer));
+    grounded_ = physics::raycast(engine(), body_->position(), -transform().up(), ground_reach, not_vehicles).has_value();
+    if (!grounded_) return;
     push_track(*body_, -1, -left_rate_);
     push_track(*body_, 1, right_rate_);
 
@@ -94,6 +98,7 @@ AXESTORM_REGISTER_TYPE_NAMED(TrackedVehicleDrive, "TrackedVehicleDrive") {
         .field("wheel_radius", &TrackedVehicleDrive::wheel_radius)
         .field("track_width", &TrackedVehicleDrive::track_width)
         .field("side_grip", &TrackedVehicleDrive::side_grip)
+        .field("ground_reach", &TrackedVehicleDrive::ground_reach)
         .field("drive_wheels", &TrackedVehicleDrive::drive_wheels)
         .method("Get_ID", &TrackedVehicleDrive::get_id)
         .method("Get_Current_ID", &TrackedVehicleDrive::get_current_id);

@@ -3,7 +3,9 @@
 //
 // Each track pulls with at most `wheel_torque` ÷ `wheel_radius` newtons towards its rim speed
 // (rate × `max_speed`), as friction between a turning track and the ground would; sideways the
-// tracks grip, so the hull does not slide. Nothing sets the hull's position: physics moves it.
+// tracks grip, so the hull does not slide. The tracks only pull while there is ground within
+// `ground_reach` below the hull's origin (anything but vehicles, layers 9 and 11): a tank in the
+// air coasts. Nothing sets the hull's position: physics moves it.
 //
 // The rates lie in −1…1. The right rate is the right track's (positive: forward); the left rate is
 // mirrored (negative: forward), because the left wheels are mounted facing the other way, so the
@@ -42,6 +44,7 @@ public:
     float wheel_radius = 0.4f;
     float track_width = 2;    // distance between the two tracks' middles
     float side_grip = 1;      // share of sideways sliding the tracks stop each physics step
+    float ground_reach = 1.5f;
     std::vector<Ref<GameObject>> drive_wheels;
 
     float left_rate() const { return left_rate_; }
@@ -49,6 +52,7 @@ public:
     float get_max_speed() const { return max_speed; }
     float get_wheel_torque() const { return wheel_torque; }
     bool selected() const { return !has_id_ || id_ == current_id_; }
+    bool grounded() const { return grounded_; }  // as of the last physics step
 
     // Rates from a forward and a turn value (each clamped to −1…1): each track forward + or − turn.
     static void rates_for(float forward, float turn, float& left_rate, float& right_rate);
@@ -70,6 +74,7 @@ private:
     bool has_id_ = false;
     int id_ = 0;
     int current_id_ = 0;
+    bool grounded_ = false;
 };
 
 }  // namespace platform::kits

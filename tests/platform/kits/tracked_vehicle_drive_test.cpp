@@ -105,6 +105,15 @@ TEST_F(Tank, TurningInPlaceSpinsTheHullWhereItStands) {
         << "the tracks' rims stay within the maximum speed";
 }
 
+TEST_F(Tank, OffTheGroundTheTracksDoNotPull) {
+    hull.transform().set_position({0, 30, 0});
+    body.set_use_gravity(false);
+    axes.values["Vertical"] = 1;
+    run(1);
+    EXPECT_FALSE(drive.grounded());
+    EXPECT_LT(length(body.velocity()), 0.01f);
+}
+
 TEST_F(Tank, AVehicleThatIsNotSelectedIgnoresTheAxes) {
     axes.values["Vertical"] = 1;
     drive.get_id(2);
