@@ -1,7 +1,9 @@
 #include "platform/kits/vehicle_selection.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/kits/axis_provider.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
 #include "platform/services/log.hpp"
@@ -51,6 +53,14 @@ void VehicleSelector::switch_vehicle() {
     for (VehicleId* vehicle : vehicles) vehicle->announce_current(current_id);
 }
 
+// One switch per press: the axis must be let go before it switches again.
+void VehicleSelector::update() {
+    if (switch_axis.empty()) return;
+    const bool down = std::abs(AxisProvider::get_axis(switch_axis)) > 0.5f;
+    if (down && !axis_held_) switch_vehicle();
+    axis_held_ = down;
+}
+
 // Defined here so that any code using the types links this file, and their registration with it.
 VehicleId::~VehicleId() = default;
 VehicleSelector::~VehicleSelector() = default;
@@ -61,5 +71,7 @@ using platform::kits::VehicleId;
 using platform::kits::VehicleSelector;
 AXESTORM_REGISTER_TYPE_NAMED(VehicleId, "VehicleId") { type.field("id", &VehicleId::id); }
 AXESTORM_REGISTER_TYPE_NAMED(VehicleSelector, "VehicleSelector") {
-    type.field("current_id", &VehicleSelector::current_id).method("Switch", &VehicleSelector::switch_vehicle);
+    type.field("current_id", &VehicleSelector::current_id)
+        .field("switch_axis", &VehicleSelector::switch_axis)
+        .method("Switch", &VehicleSelector::switch_vehicle);
 }

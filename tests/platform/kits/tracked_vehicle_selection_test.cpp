@@ -72,6 +72,19 @@ TEST_F(Vehicles, SwitchingMovesToTheNextIdAndWrapsAnnouncingItEverywhere) {
     }
 }
 
+TEST_F(Vehicles, HoldingTheSwitchAxisSwitchesOncePerPress) {
+    selector.switch_axis = "Switch";
+    frame();
+    axes.values["Switch"] = 1;
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(selector.current_id, 2);
+    axes.values["Switch"] = 0;
+    frame();
+    axes.values["Switch"] = 1;
+    frame();
+    EXPECT_EQ(selector.current_id, 3);
+}
+
 TEST_F(Vehicles, TheGunCameraButtonSightsTheSelectedVehicleWhileHeld) {
     GunCameraButton& button = engine.create_object("GunCam").add_component<GunCameraButton>();
     frame();
