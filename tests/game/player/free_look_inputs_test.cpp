@@ -11,7 +11,7 @@ using free_look_test::FreeLookStage;
 TEST_F(FreeLookStage, InputsReadMoveLookAndRunFromThePlayerInput) {
     auto& inputs = hero.add_component<PlayerInputsWithFreeLookCamera>();
     frame();
-    EXPECT_EQ(inputs.OnMove(), Vec2(0, 0));
+    EXPECT_EQ(inputs.OnMove(), (Vec2{0, 0}));
     EXPECT_FALSE(inputs.OnRun());
 
     input().key_down("w");
@@ -25,7 +25,7 @@ TEST_F(FreeLookStage, InputsReadMoveLookAndRunFromThePlayerInput) {
     input().key_up("LeftShift");
     frame();
     player_input.set_actions_asset(Assets::load<input::InputActionAsset>("input/CaldrexInputAction.inputactions"));
-    EXPECT_EQ(inputs.OnLook(), Vec2(0, 0));
+    EXPECT_EQ(inputs.OnLook(), (Vec2{0, 0}));
     EXPECT_FALSE(inputs.OnRun());
     input().key_down("LeftShift");
     frame();
@@ -38,7 +38,7 @@ TEST_F(FreeLookStage, InputsWithoutAnActionSetReportTheCharacterAndReadAtRest) {
     level_test::LogWindow log;
     frame();
     EXPECT_EQ(log.count("PlayerInputsWithFreeLookCamera.start on 'BareHero'"), 1u);
-    EXPECT_EQ(inputs.OnMove(), Vec2(0, 0));
+    EXPECT_EQ(inputs.OnMove(), (Vec2{0, 0}));
     EXPECT_FALSE(inputs.OnRun());
 }
 

@@ -20,8 +20,8 @@ struct FreeLookJoystickTest : FreeLookStage {
 
 TEST_F(FreeLookJoystickTest, StartsWithTheHandleHiddenAndCentred) {
     EXPECT_FALSE(handle.active_self());
-    EXPECT_EQ(handle_rect.anchored_position, Vec2(0, 0));
-    EXPECT_EQ(joystick.PlayerJoystickOutputVector(), Vec2(0, 0));
+    EXPECT_EQ(handle_rect.anchored_position, (Vec2{0, 0}));
+    EXPECT_EQ(joystick.PlayerJoystickOutputVector(), (Vec2{0, 0}));
 }
 
 // The stick is 200 × 200 around the screen's middle (960, 540).
@@ -56,9 +56,9 @@ TEST_F(FreeLookJoystickTest, ReleasingZeroesTheOutputAndHidesAndCentresTheHandle
     drag_stick({1060, 540});
     EXPECT_NEAR(joystick.PlayerJoystickOutputVector().x, 2.75f, tolerance);
     release_stick();
-    EXPECT_EQ(joystick.PlayerJoystickOutputVector(), Vec2(0, 0));
+    EXPECT_EQ(joystick.PlayerJoystickOutputVector(), (Vec2{0, 0}));
     EXPECT_FALSE(handle.active_self());
-    EXPECT_EQ(handle_rect.anchored_position, Vec2(0, 0));
+    EXPECT_EQ(handle_rect.anchored_position, (Vec2{0, 0}));
 }
 
 TEST_F(FreeLookJoystickTest, WorksWithoutAHandleRectangleAndTheRangeFromTheScene) {
@@ -76,7 +76,7 @@ TEST_F(FreeLookJoystickTest, WorksWithoutAHandleRectangleAndTheRangeFromTheScene
 TEST_F(FreeLookJoystickTest, ACollapsedContainerGivesNoDeflectionRatherThanInfinity) {
     container.size_delta = {0, 0};
     press_stick({1060, 600});
-    EXPECT_EQ(joystick.PlayerJoystickOutputVector(), Vec2(0, 0));
+    EXPECT_EQ(joystick.PlayerJoystickOutputVector(), (Vec2{0, 0}));
 }
 
 // Pressed through the UI on a canvas, in a window half the reference size: the offset is taken in
@@ -106,7 +106,7 @@ TEST(FreeLookJoystickOnACanvas, APressOnTheStickInAScaledWindowReadsTheSameDefle
     EXPECT_NEAR(joystick.PlayerJoystickOutputVector().y, 0.0f, tolerance);
     ui.pointer_up(2, {530, 540 / 2.0f});
     engine.frame(free_look_test::step);
-    EXPECT_EQ(joystick.PlayerJoystickOutputVector(), Vec2(0, 0));
+    EXPECT_EQ(joystick.PlayerJoystickOutputVector(), (Vec2{0, 0}));
     EXPECT_FALSE(knob.active_self());
     ui::Screen::reset();
 }
@@ -163,7 +163,7 @@ TEST_F(FreeLookSwipeTest, TheLookRestsAtZeroOnceTheFingerStopsWithoutLifting) {
     EXPECT_NEAR(panel.PlayerJoystickOutputVector().x, 0.6f, tolerance);
     EXPECT_NEAR(panel.PlayerJoystickOutputVector().y, 0.8f, tolerance);
     frame();  // the finger stays where it is
-    EXPECT_EQ(panel.PlayerJoystickOutputVector(), Vec2(0, 0));
+    EXPECT_EQ(panel.PlayerJoystickOutputVector(), (Vec2{0, 0}));
     EXPECT_TRUE(panel.is_touching());
     EXPECT_FLOAT_EQ(kits::AxisProvider::get_axis("Mouse X"), 0.0f);
 }
@@ -183,11 +183,11 @@ TEST_F(FreeLookSwipeTest, LiftingTheFingerOrATinyMoveGivesZero) {
     press({0, 0});
     swipe_by({10, 0});
     panel.on_drag(moved_by({0.000001f, 0}));
-    EXPECT_EQ(panel.PlayerJoystickOutputVector(), Vec2(0, 0));
+    EXPECT_EQ(panel.PlayerJoystickOutputVector(), (Vec2{0, 0}));
     swipe_by({10, 0});
     panel.on_pointer_up(moved_by({0, 0}));
     EXPECT_FALSE(panel.is_touching());
-    EXPECT_EQ(panel.PlayerJoystickOutputVector(), Vec2(0, 0));
+    EXPECT_EQ(panel.PlayerJoystickOutputVector(), (Vec2{0, 0}));
 }
 
 TEST_F(FreeLookSwipeTest, SensitivitiesFromTheSceneDivideTheirAxis) {
