@@ -38,6 +38,7 @@ std::optional<InputMode> input_mode_of(DeviceKind kind) {
 
 bool InputModeTracker::device_used(DeviceKind kind) {
     std::optional<InputMode> mode = input_mode_of(kind);
+    if (mode) last_device_ = kind;
     if (!mode || chosen_ == mode) return false;
     chosen_ = mode;
     ++changes_;

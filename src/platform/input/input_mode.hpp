@@ -41,13 +41,19 @@ public:
     // A device gave real input. Returns true when that changed the chosen mode.
     bool device_used(DeviceKind kind);
     // Back to the platform's starting mode.
-    void reset() { chosen_.reset(); }
+    void reset() {
+        chosen_.reset();
+        last_device_.reset();
+    }
+    // The kind of the last device that gave real input (keys or the mouse, within one mode).
+    std::optional<DeviceKind> last_device() const { return last_device_; }
 
     // Counts the changes of the chosen mode, so that a reader can tell a change it missed.
     std::uint64_t changes() const { return changes_; }
 
 private:
     std::optional<InputMode> chosen_;
+    std::optional<DeviceKind> last_device_;
     std::uint64_t changes_ = 0;
 };
 

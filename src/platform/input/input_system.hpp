@@ -154,6 +154,9 @@ public:
     // or the runtime platform's own before any. On-screen controls standing in for a device and
     // scenario clicks do not choose a mode.
     InputMode input_mode() const;
+    // The kind of the last device that gave real input, if any did (a keyboard and a mouse share
+    // one mode; this tells them apart).
+    std::optional<DeviceKind> last_device() const { return mode_tracker_.last_device(); }
 
     // ---- internals --------------------------------------------------------------------------
     void on_input() override;

@@ -160,21 +160,14 @@ std::optional<Direction> FocusNavigation::direction_now(const input::InputSystem
     return held;
 }
 
-void FocusNavigation::note_device(const input::InputSystem& input) {
-    const input::MouseState& mouse = input.mouse();
-    // A free pointer reports no movement of its own (that is for looking), only where it is.
-    const bool moved = mouse_position_ && *mouse_position_ != mouse.position;
-    mouse_position_ = mouse.position;
-    const bool mouse_used = moved || mouse.delta != Vec2{0, 0} || mouse.scroll != Vec2{0, 0} ||
-                            std::any_of(mouse.pressed.begin(), mouse.pressed.end(), [](bool b) { return b; });
-    if (input.keyboard().any_went_down()) keys_in_use_ = true;
-    else if (mouse_used) keys_in_use_ = false;
-}
-
 bool FocusNavigation::highlight(const input::InputSystem& input) const {
     switch (input.input_mode()) {
         case input::InputMode::gamepad: return true;
-        case input::InputMode::keyboard_mouse: return keys_in_use_;
+        case input::InputMode::keyboard_mouse: {
+            // Framed for the keys; not while the mouse points (or before any input, for keys).
+            const auto last = input.last_device();
+            return !last || (*last != input::DeviceKind::mouse && *last != input::DeviceKind::pen);
+        }
         case input::InputMode::touch: return false;
     }
     return false;
@@ -265,7 +258,6 @@ void FocusNavigation::late_update() {
     if (resting_) return;
     const auto& input = input::InputSystem::of(engine());
     UiSystem& ui = UiSystem::of(engine());
-    note_device(input);
     if (input.cursor_locked()) return rest(ui);
 
     // The focus stays where it is while it can be clicked; otherwise the first element takes it.

@@ -66,15 +66,12 @@ private:
     std::optional<Direction> held_direction(const input::InputSystem& input) const;
     void act(Component& focus, Direction direction, const std::vector<Component*>& candidates, UiSystem& ui);
     void confirm(const input::InputSystem& input, UiSystem& ui);
-    void note_device(const input::InputSystem& input);
     bool highlight(const input::InputSystem& input) const;
     void rest(UiSystem& ui);
 
     std::vector<std::string> known_keys_, known_buttons_;
     std::optional<Direction> held_;
     double next_repeat_ = 0;
-    bool keys_in_use_ = true;  // of keyboard and mouse, the keys were used last (or neither yet)
-    std::optional<Vec2> mouse_position_;  // where the pointer was in the last frame
     bool started_ = false;
     bool resting_ = false;  // another navigator moves this scene's focus
 };

@@ -30,8 +30,13 @@ TEST(InputModeTracker, StartsWithThePlatformsModeUntilADeviceIsUsed) {
 
     EXPECT_TRUE(tracker.device_used(DeviceKind::pen));
     EXPECT_EQ(tracker.mode(RuntimePlatform::android), InputMode::keyboard_mouse);
+    EXPECT_FALSE(tracker.device_used(DeviceKind::keyboard)) << "the same mode";
+    EXPECT_EQ(tracker.last_device(), DeviceKind::keyboard) << "but the keys were used last";
+    EXPECT_FALSE(tracker.device_used(DeviceKind::xr_controller));
+    EXPECT_EQ(tracker.last_device(), DeviceKind::keyboard) << "a device of no mode is not counted";
     tracker.reset();
     EXPECT_EQ(tracker.mode(RuntimePlatform::android), InputMode::touch);
+    EXPECT_EQ(tracker.last_device(), std::nullopt);
 }
 
 // What the input system counts as real input of a device, fed as the window would.

@@ -485,6 +485,7 @@ TEST_F(Focus, OnlyTheTopmostCanvasWithElementsTakesTheFocus) {
 
 TEST_F(Focus, TheHighlightShowsForKeysAndPadsOnly) {
     button("Play", {0, 0});
+    input.mouse_moved({300, 300}, {});  // the window tells where the pointer rests: not a use
     frame();
     EXPECT_TRUE(ui().focus_highlighted()) << "keys and mouse before any input on a desktop";
     input.mouse_moved_by({5, 0});
