@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "platform/kits/tracked_vehicle_drive.hpp"
 #include "platform/runtime/game_object.hpp"
 #include "platform/runtime/reflection.hpp"
 #include "platform/runtime/value.hpp"
@@ -15,7 +14,7 @@
 namespace drive_control {
 namespace {
 
-// Any other controller: its registered fields, in the kit's style of name or the game's own.
+// The controller's registered fields, in the kit's style of name or the game's own.
 float read(const platform::Component& controller, std::string_view what, std::initializer_list<std::string_view> names) {
     const platform::TypeInfo* type = controller.type();
     if (type) {
@@ -31,26 +30,18 @@ float read(const platform::Component& controller, std::string_view what, std::in
                                          controller.game_object().name(), what, fmt::join(names, ", ")));
 }
 
-using platform::kits::TrackedVehicleDrive;
-
-const TrackedVehicleDrive* kit_drive(const platform::Component& c) { return dynamic_cast<const TrackedVehicleDrive*>(&c); }
-
 }  // namespace
 
 float max_speed(const platform::Component& c) {
-    if (auto* drive = kit_drive(c)) return drive->get_max_speed();
     return read(c, "maximum speed", {"max_speed", "maxSpeed"});
 }
 float wheel_torque(const platform::Component& c) {
-    if (auto* drive = kit_drive(c)) return drive->get_wheel_torque();
     return read(c, "wheel torque", {"wheel_torque", "torque"});
 }
 float left_rate(const platform::Component& c) {
-    if (auto* drive = kit_drive(c)) return drive->left_rate();
     return read(c, "left drive rate", {"left_rate", "left_drive_rate", "leftRate"});
 }
 float right_rate(const platform::Component& c) {
-    if (auto* drive = kit_drive(c)) return drive->right_rate();
     return read(c, "right drive rate", {"right_rate", "right_drive_rate", "rightRate"});
 }
 

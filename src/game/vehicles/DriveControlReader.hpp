@@ -1,7 +1,6 @@
 // What the wheels read of the vehicle's drive controller (the component that hands itself to them
 // with "Get_Wheel_Control"): its maximum speed, its wheel torque and the drive rate of each side.
-// The kit's tracked-vehicle drive is read directly; any other controller through its registered
-// fields. A controller that lacks one is reported by name (an exception the host's guard logs)
+// They are read through the controller's registered fields, whichever kind of controller it is. A controller that lacks one is reported by name (an exception the host's guard logs)
 // instead of being read as 0.
 #pragma once
 

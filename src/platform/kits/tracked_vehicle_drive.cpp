@@ -39,21 +39,21 @@ void TrackedVehicleDrive::start() {
 
 void TrackedVehicleDrive::update() {
     if (!selected()) {
-        left_rate_ = right_rate_ = 0;
+        left_rate = right_rate = 0;
         return;
     }
-    rates_for(AxisProvider::get_axis(forward_axis), AxisProvider::get_axis(turn_axis), left_rate_, right_rate_);
+    rates_for(AxisProvider::get_axis(forward_axis), AxisProvider::get_axis(turn_axis), left_rate, right_rate);
 }
 
-void TrackedVehicleDrive::on_disable() { left_rate_ = right_rate_ = 0; }
+void TrackedVehicleDrive::on_disable() { left_rate = right_rate = 0; }
 
 void TrackedVehicleDrive::fixed_update() {
     if (!body_ || body_->is_kinematic()) return;
     const std::uint32_t not_vehicles = ~((1u << hull_layer) | (1u << wheel_layer));
     grounded_ = physics::raycast(engine(), body_->position(), -transform().up(), ground_reach, not_vehicles).has_value();
     if (!grounded_) return;
-    push_track(*body_, -1, -left_rate_);
-    push_track(*body_, 1, right_rate_);
+    push_track(*body_, -1, -left_rate);
+    push_track(*body_, 1, right_rate);
 
     // Sideways the tracks grip: take away the hull's sliding across its own right axis.
     const Vec3 right = transform().right();
@@ -100,6 +100,8 @@ AXESTORM_REGISTER_TYPE_NAMED(TrackedVehicleDrive, "TrackedVehicleDrive") {
         .field("side_grip", &TrackedVehicleDrive::side_grip)
         .field("ground_reach", &TrackedVehicleDrive::ground_reach)
         .field("drive_wheels", &TrackedVehicleDrive::drive_wheels)
+        .field("left_rate", &TrackedVehicleDrive::left_rate)
+        .field("right_rate", &TrackedVehicleDrive::right_rate)
         .method("Get_ID", &TrackedVehicleDrive::get_id)
         .method("Get_Current_ID", &TrackedVehicleDrive::get_current_id);
 }

@@ -46,11 +46,12 @@ public:
     float side_grip = 1;      // share of sideways sliding the tracks stop each physics step
     float ground_reach = 1.5f;
     std::vector<Ref<GameObject>> drive_wheels;
+    // The drive rates of this frame, −1 … 1, worked out from the axes: the right track's own
+    // (positive forward) and the left one's mirrored, as the wheels on the left turn the other way.
+    // Registered, so wheel components read them as they read any drive controller's fields.
+    float left_rate = 0;
+    float right_rate = 0;
 
-    float left_rate() const { return left_rate_; }
-    float right_rate() const { return right_rate_; }
-    float get_max_speed() const { return max_speed; }
-    float get_wheel_torque() const { return wheel_torque; }
     bool selected() const { return !has_id_ || id_ == current_id_; }
     bool grounded() const { return grounded_; }  // as of the last physics step
 
@@ -69,8 +70,6 @@ private:
     void push_track(physics::Rigidbody& body, float side, float track_rate);
 
     physics::Rigidbody* body_ = nullptr;
-    float left_rate_ = 0;
-    float right_rate_ = 0;
     bool has_id_ = false;
     int id_ = 0;
     int current_id_ = 0;

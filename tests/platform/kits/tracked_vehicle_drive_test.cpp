@@ -119,11 +119,11 @@ TEST_F(Tank, AVehicleThatIsNotSelectedIgnoresTheAxes) {
     drive.get_id(2);
     drive.get_current_id(1);
     run(1);
-    EXPECT_FLOAT_EQ(drive.right_rate(), 0);
+    EXPECT_FLOAT_EQ(drive.right_rate, 0);
     EXPECT_LT(std::abs(hull.transform().position().z), 0.05f);
     drive.get_current_id(2);
     run(0.1);
-    EXPECT_FLOAT_EQ(drive.right_rate(), 1);
+    EXPECT_FLOAT_EQ(drive.right_rate, 1);
 }
 
 TEST(TrackedVehicleFaults, AHullWithoutARigidbodyIsReportedAndNothingBreaks) {
@@ -137,7 +137,7 @@ TEST(TrackedVehicleFaults, AHullWithoutARigidbodyIsReportedAndNothingBreaks) {
     EXPECT_TRUE(vehicle_test::logged(log::Level::error,
                                      "TrackedVehicleDrive on 'Bare' has no Rigidbody; the tracks cannot move it"));
     EXPECT_TRUE(vehicle_test::logged(log::Level::warning, "TrackedVehicleDrive on 'Bare': drive wheel 0 is not set"));
-    EXPECT_FLOAT_EQ(drive.right_rate(), 1) << "the rates still follow the axes for its wheels";
+    EXPECT_FLOAT_EQ(drive.right_rate, 1) << "the rates still follow the axes for its wheels";
 }
 
 }  // namespace
