@@ -128,6 +128,9 @@ def main_panel():
         label("Tagline", "Throw it. Catch it. Bring them down.", (0, 250), (1400, 60), font_size=44, color=MUTED),
         button("Play", "PLAY", (0, 105), (560, 150), [menu("PlayButtonClicked"), sound("PlayClickSound")],
                color=PLAY, font_size=80),
+        # The two extra modes open their own scenes through a plain loading panel.
+        button("TankYard", "Tank yard", (-600, 105), (360, 120), open_mode("TankYard"), color=NEUTRAL, font_size=44),
+        button("FreeRoam", "Free roam", (600, 105), (360, 120), open_mode("FreeRoam"), color=NEUTRAL, font_size=44),
         button("Characters", "Characters", (-290, -55), (520, 120),
                [menu("CharacterButtonPressed")] + switch(MAIN, CHARACTERS_PANEL), color=PRIMARY),
         button("RewardStore", "Daily rewards", (290, -55), (520, 120), switch(MAIN, STORE_PANEL), color=STORE),
@@ -397,6 +400,28 @@ def popups():
 
 # ---- loading --------------------------------------------------------------------------------------
 
+MODE_LOADING = CANVAS + "/ModeLoadingPanel"
+
+
+def open_mode(scene):
+    return [sound("PlayClickSound"), set_active(MODE_LOADING, True),
+            binding(MODE_LOADING, "LoadingIngame", "LoadScene", argument="Text", text_value=scene)]
+
+
+def mode_loading_panel():
+    """Loads the tank yard or free roam: the level's own loading panel, named by the button."""
+    return ui("ModeLoadingPanel", [full_screen(), comp("LoadingIngame", LoadingBar=ref(MODE_LOADING + "/Bar"))], [
+        backdrop("Background"),
+        label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED, anchor=(0.5, 0.5)),
+        ui("BarFrame", [comp("RectTransform", anchor_min=[0.5, 0.2], anchor_max=[0.5, 0.2],
+                             anchored_position=[0, 0], size_delta=[1200, 60], pivot=[0.5, 0.5]),
+                        comp("Image", color="#3a4052", raycast_target=False)]),
+        ui("Bar", [comp("RectTransform", anchor_min=[0.5, 0.2], anchor_max=[0.5, 0.2],
+                        anchored_position=[0, 0], size_delta=[1180, 44], pivot=[0.5, 0.5]),
+                   comp("Image", color=ACCENT, fill_method="Horizontal", fill_amount=0, raycast_target=False)]),
+    ], active=False)
+
+
 def loading_panel():
     return ui("LevelLoadingPanel", [full_screen(), comp("LoadingMainMenu", LoadingBar=ref(LOADING + "/Bar"))], [
         backdrop("Background"),
@@ -457,6 +482,7 @@ def mainmenu_scene():
     canvas = ui(CANVAS, [comp("Canvas"), full_screen()], [
         main_panel(), privacy_panel(), level_selection_panel(), character_selection_panel(), reward_store_panel(),
         loading_panel(),
+        mode_loading_panel(),
     ])
     objects = [
         obj(CAMERA, [comp("Camera", clear_color=BACKDROP, field_of_view=40),
