@@ -7,6 +7,8 @@
 
 void UITouchPanel::on_drag(const platform::ui::PointerEvent& event) {
     OutputVectorValue(platform::normalized(event.delta));
+    _pointerMovedSinceStep = true;
+    _pointerMovedFrame = engine().frame_number();
 }
 
 void UITouchPanel::on_pointer_down(const platform::ui::PointerEvent& event) {
@@ -24,12 +26,24 @@ void UITouchPanel::on_pointer_up(const platform::ui::PointerEvent& /*event*/) {
 
 void UITouchPanel::fixed_update() {
     const auto& input = platform::input::InputSystem::of(engine());
-    if (input.touch_count() <= 0) return;
+    if (input.touch_count() <= 0) {
+        rest_a_still_mouse();
+        return;
+    }
     for (const platform::input::Touch& touch : input.touches()) {
         _myTouch = touch;
         if (_isPlayerTouchingPanel && touch.finger_id == _touchID && touch.phase != platform::input::TouchPhase::moved)
             OutputVectorValue({0, 0});
     }
+}
+
+void UITouchPanel::rest_a_still_mouse() {
+    // With no finger on the screen, a press on the panel is the mouse's. A mouse held still sends
+    // no drag, so without this the camera would go on turning the way it was last dragged. A drag
+    // earlier in this frame still counts when a slow frame runs several physics steps.
+    const bool moved = _pointerMovedSinceStep || _pointerMovedFrame == engine().frame_number();
+    _pointerMovedSinceStep = false;
+    if (_isPlayerTouchingPanel && !moved) OutputVectorValue({0, 0});
 }
 
 AXESTORM_REGISTER_COMPONENT(UITouchPanel) {

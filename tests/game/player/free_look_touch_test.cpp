@@ -190,6 +190,52 @@ TEST_F(FreeLookSwipeTest, LiftingTheFingerOrATinyMoveGivesZero) {
     EXPECT_EQ(panel.PlayerJoystickOutputVector(), (Vec2{0, 0}));
 }
 
+// With a mouse there is no touch for the physics step to look at: a held-still button would
+// otherwise keep the last drag's direction and the camera would turn on by itself.
+TEST_F(FreeLookSwipeTest, AMouseHeldStillOnThePanelRestsTheLookAtZero) {
+    finger = -1;
+    panel.on_pointer_down(moved_by({0, 0}));
+    panel.on_drag(moved_by({12, 0}));
+    frame();  // the step after the drag keeps its direction
+    EXPECT_NEAR(panel.PlayerJoystickOutputVector().x, 1.0f, tolerance);
+    panel.on_drag(moved_by({0, 5}));
+    frame();
+    EXPECT_NEAR(panel.PlayerJoystickOutputVector().y, 1.0f, tolerance);
+    frame();  // the button is still held, the mouse no longer moves
+    EXPECT_EQ(panel.PlayerJoystickOutputVector(), (Vec2{0, 0}));
+    EXPECT_TRUE(panel.is_touching());
+    EXPECT_FLOAT_EQ(kits::AxisProvider::get_axis("Mouse Y"), 0.0f);
+    panel.on_drag(moved_by({-3, 0}));  // moving again turns the camera again
+    frame();
+    EXPECT_NEAR(panel.PlayerJoystickOutputVector().x, -1.0f, tolerance);
+}
+
+// Dragged through the UI, as a window does: a slow frame runs two physics steps after one drag,
+// and the second is no reason to stop turning.
+TEST(FreeLookSwipeWithAMouse, ADragIsKeptForEveryPhysicsStepOfItsFrame) {
+    Engine engine;
+    GameObject& canvas = engine.create_object("Canvas");
+    canvas.add_component<ui::Canvas>();
+    GameObject& area = engine.create_object("SwipeArea", &canvas);
+    auto& rect = area.add_component<ui::RectTransform>();
+    rect.anchor_min = {0, 0};
+    rect.anchor_max = {1, 1};
+    area.add_component<ui::Image>();
+    auto& panel = area.add_component<UITouchPanel>();
+    engine.frame(free_look_test::step);
+
+    auto& ui = ui::UiSystem::of(engine);
+    ui.pointer_down(-1, {1500, 500});
+    engine.frame(free_look_test::step);
+    ui.pointer_move(-1, {1512, 500});
+    engine.frame(2 * free_look_test::step + 0.001);
+    EXPECT_NEAR(panel.PlayerJoystickOutputVector().x, 1.0f, tolerance);
+    engine.frame(free_look_test::step);
+    EXPECT_EQ(panel.PlayerJoystickOutputVector(), (Vec2{0, 0}));
+    ui.pointer_up(-1, {1512, 500});
+    engine.frame(free_look_test::step);
+}
+
 TEST_F(FreeLookSwipeTest, SensitivitiesFromTheSceneDivideTheirAxis) {
     feeder._touchSpeedSensitivityX = 2;
     feeder._touchSpeedSensitivityY = 4;

@@ -1,0 +1,34 @@
+// An on-screen button that stands in for one control of a device, so the actions bound to that
+// control see it pressed while a finger (or the mouse) holds the button:
+//
+//   { "type": "OnScreenButton", "control_path": "<Gamepad>/leftTrigger" }
+//
+// Paths are those InputSystem::send_control_value takes ("<Gamepad>/leftTrigger",
+// "<Keyboard>/leftShift", "<Gamepad>/buttonSouth", …). Pressing sends 1, letting go or the button
+// going away sends 0, so a control is never left held down. A path no on-screen control can
+// stand in for is logged with the object's name when it is first pressed and does nothing.
+#pragma once
+
+#include <string>
+
+#include "platform/runtime/component.hpp"
+#include "platform/ui/pointer.hpp"
+
+namespace platform::ui {
+
+class OnScreenButton : public Component, public PointerHandler {
+public:
+    std::string control_path;
+    bool interactable = true;
+
+    bool held() const { return held_; }
+    void on_pointer_down(const PointerEvent& event) override;
+    void on_pointer_up(const PointerEvent& event) override;
+    void on_disable() override;
+
+private:
+    void set(bool held);
+    bool held_ = false;
+};
+
+}  // namespace platform::ui

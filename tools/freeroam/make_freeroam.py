@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Writes the free-roam scene, data/scenes/FreeRoam.json, and its character's animation controller:
+an open meadow with props, a lookout tower and a ring of standing stones to walk to, and the touch
+character played from an on-screen stick, a swipe area that turns the orbiting camera and a Run
+button. Run it from the repository root after changing the layout:
+
+    python3 tools/freeroam/make_freeroam.py [--data DIR]
+
+"--data DIR" writes into another content folder (the content test compares such a copy with data/).
+"""
+import json
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "levels"))
+sys.path.insert(0, os.path.join(HERE, "..", "menus"))
+
+from characters import character_model  # noqa: E402
+from make_gameplay import character_controller  # noqa: E402
+from scene_data import comp, full_screen, mesh, obj, rect, ref, ui  # noqa: E402
+from ui_kit import ACCENT, DANGER, MUTED, NEUTRAL, PLAY, back_shortcut, binding, button, check_refs, label, \
+    set_active  # noqa: E402
+
+ROOT = os.path.join(HERE, "..", "..", "data")
+
+PLAYER_LAYER = 8
+# The camera is pulled in front of scenery, never in front of the character itself.
+CAMERA_OBSTACLE_MASK = 0xffffffff & ~(1 << PLAYER_LAYER)
+
+HERO = "Hero"
+CANVAS = "FreeRoamCanvas"
+STICK = CANVAS + "/MoveJoystick"
+SWIPE = CANVAS + "/SwipeArea"
+LOADING = CANVAS + "/LoadingPanel"
+
+# "Run" of the character's action set is bound to the pad's left trigger and left shift; the
+# on-screen button stands in for the trigger, so holding it is holding one of Run's own controls.
+RUN_CONTROL = "<Gamepad>/leftTrigger"
+
+
+# ---- the meadow ---------------------------------------------------------------------------------
+
+def solid(name, kind, color, position, scale, collider_size=None, center=(0, 0, 0), **props):
+    """A prop the character bumps into: its mesh and a box around it."""
+    o = mesh(name, kind, color, position=position, scale=scale, **props)
+    o["components"].append(comp("BoxCollider", size=list(collider_size or (1, 1, 1)), center=list(center)))
+    return o
+
+
+def tree(name, x, z, height=4.0):
+    trunk = height * 0.45
+    return obj(name, position=[x, 0, z], children=[
+        solid("Trunk", "Cylinder", "#7a5230", (0, trunk / 2, 0), (0.45, trunk, 0.45)),
+        mesh("Crown", "Cone", "#2f6b2f", position=(0, trunk + height * 0.3, 0), scale=(2.4, height * 0.7, 2.4)),
+    ])
+
+
+def rock(name, x, z, size):
+    return solid(name, "Sphere", "#8a8d91", (x, size * 0.3, z), (size, size * 0.6, size * 0.9))
+
+
+def crate(name, x, z, heading=0):
+    return solid(name, "Box", "#a0703c", (x, 0.5, z), (1, 1, 1), rotation=(0, heading, 0))
+
+
+def lookout_tower():
+    """A wooden lookout on four legs with a roof and a flag: the far point worth walking to."""
+    legs = [solid("Leg%d" % i, "Box", "#6b4a2b", (x, 3, z), (0.35, 6, 0.35))
+            for i, (x, z) in enumerate([(-1.6, -1.6), (1.6, -1.6), (-1.6, 1.6), (1.6, 1.6)])]
+    return obj("LookoutTower", position=[22, 0, 30], rotation=[0, 20, 0], children=legs + [
+        solid("Deck", "Box", "#8b6239", (0, 6.1, 0), (4, 0.3, 4)),
+        mesh("Rail", "Box", "#6b4a2b", position=(0, 6.8, 1.9), scale=(4, 0.15, 0.15)),
+        mesh("Roof", "Cone", "#9b3d2a", position=(0, 8.3, 0), scale=(5.2, 2, 5.2)),
+        mesh("Pole", "Cylinder", "#dddddd", position=(0, 10.2, 0), scale=(0.08, 2, 0.08)),
+        mesh("Flag", "Box", ACCENT, position=(0.55, 10.8, 0), scale=(1, 0.6, 0.05)),
+    ])
+
+
+def standing_stones():
+    """A ring of tall stones around a flat altar: the near point worth walking to."""
+    stones = []
+    for i in range(7):
+        a = 2 * math.pi * i / 7
+        x, z = round(5 * math.sin(a), 3), round(5 * math.cos(a), 3)
+        stones.append(solid("Stone%d" % i, "Box", "#9a9a8e", (x, 1.4, z), (1.1, 2.8, 0.6),
+                            rotation=(0, round(math.degrees(a), 2), 0)))
+    stones.append(solid("Altar", "Box", "#7d7d72", (0, 0.35, 0), (2.2, 0.7, 1.2)))
+    return obj("StandingStones", position=[-24, 0, -14], children=stones)
+
+
+def meadow():
+    trees = [tree("Tree%d" % i, x, z, h) for i, (x, z, h) in enumerate([
+        (-8, 12, 4.5), (-14, 20, 5.5), (6, 18, 4), (14, 8, 5), (-30, 6, 6), (30, -8, 5.5), (12, -20, 4.5),
+        (-6, -26, 5), (38, 22, 6), (-40, 30, 5), (0, 40, 6.5), (-20, -36, 4.5)])]
+    rocks = [rock("Rock%d" % i, x, z, s) for i, (x, z, s) in enumerate([
+        (5, 8, 1.4), (-4, -9, 2.2), (18, -4, 1.2), (-16, 4, 1.8), (26, 14, 2.6)])]
+    crates = [crate("Crate%d" % i, x, z, h) for i, (x, z, h) in enumerate([(3, -5, 10), (4.2, -5.3, 35), (3.6, -5.1, 0)])]
+    crates[2]["position"][1] = 1.5  # stacked on the other two
+    ground = obj("Ground", [comp("MeshRenderer", mesh="Plane", color="#6f9a4a"),
+                            comp("BoxCollider", size=[10, 0.2, 10], center=[0, -0.1, 0])], scale=[12, 1, 12])
+    path = [mesh("Path%d" % i, "Box", "#b89b6a", position=(x, 0.01, z), scale=(2.2, 0.02, 4), rotation=(0, h, 0))
+            for i, (x, z, h) in enumerate([(2, 5, 30), (5, 9, 30), (9, 15, 35), (13, 20, 35), (17, 25, 40)])]
+    return obj("Meadow", children=[ground] + path + trees + rocks + crates + [lookout_tower(), standing_stones()])
+
+
+# ---- the character and its camera -----------------------------------------------------------------
+
+def hero():
+    return obj(HERO, [
+        comp("Rigidbody", mass=70, constraints="FreezeRotation"),
+        comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.35, height=1.8),
+        comp("PlayerInput", actions="input/CaldrexInputAction.inputactions", default_scheme="Keyboard&Mouse",
+             default_map="Player"),
+        comp("Animator", controller="animation/free_look_character.json"),
+        comp("PlayerControllerWithFreeLookCamera", _joystickInput=ref(STICK)),
+        comp("PlayerInputsWithFreeLookCamera"),
+        comp("MobileDisableAutoSwitchControls", playerInput=ref(HERO)),
+    ], [character_model(1), obj("CameraTarget", position=[0, 1.45, 0])],
+        tag="Player", layer=PLAYER_LAYER, position=[0, 0.02, 0])
+
+
+def camera_rig():
+    return obj("CameraRig", [
+        comp("FreeLookCamera", follow=ref(HERO), camera=ref("FreeRoamCamera"), distance=7, height=1.5,
+             y_axis_value=18, obstacle_layers=CAMERA_OBSTACLE_MASK),
+        # The rig's "Mouse X" and "Mouse Y" come from the swipe area.
+        comp("MobileLookInputFeeder", _touchInput=ref(SWIPE)),
+    ])
+
+
+def free_look_controller():
+    """Idle, walk and run of the level characters: "Speed" blends idle into walking, and while
+    "isPlayerRunning" holds it blends into running instead."""
+    clips = character_controller()["clips"]
+    # The level characters' footstep events are for their own controller, which plays the sound.
+    clips = {name: {k: v for k, v in clips[name].items() if k != "events"} for name in ("Idle", "Walk", "Run")}
+
+    def locomotion(name, moving, other, running):
+        return {"name": name, "blend_tree": {"parameter": "Speed", "children": [
+            {"clip": "Idle", "threshold": 0}, {"clip": moving, "threshold": 0.8}]},
+            "transitions": [{"to": other, "duration": 0.15,
+                             "conditions": [{"parameter": "isPlayerRunning", "mode": "true" if running else "false"}]}]}
+
+    return {
+        "parameters": [{"name": "Speed", "type": "float"}, {"name": "isPlayerRunning", "type": "bool"}],
+        "clips": clips,
+        "layers": [{"name": "Base", "default_state": "Walking", "states": [
+            locomotion("Walking", "Walk", "Running", True),
+            locomotion("Running", "Run", "Walking", False),
+        ]}],
+    }
+
+
+# ---- the on-screen controls -------------------------------------------------------------------------
+
+def controls():
+    # Drawn in order: the swipe area first, so the stick and the buttons lie on top of it and take
+    # their own presses.
+    swipe = ui("SwipeArea", [rect((0.42, 0), (1, 1)), comp("Image", color="#ffffff00"), comp("UITouchPanel")])
+    stick = ui("MoveJoystick", [rect((0, 0), (0, 0), (300, 300), (360, 360)), comp("Image", color="#ffffff30"),
+                                comp("UIVirtualJoystick", _joystickContainerRectTransform=ref(STICK),
+                                     _joystickHandleRectTransform=ref(STICK + "/Handle"),
+                                     _joystickHandleObject=ref(STICK + "/Handle"), _joystickMovementRange=110)], [
+        ui("Ring", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120)),
+                    comp("Image", color="#ffffff40", raycast_target=False)]),
+        ui("Handle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
+                      comp("Image", color="#ffffffa0", raycast_target=False)]),
+    ])
+    run = ui("RunButton", [rect((1, 0), (1, 0), (-260, 240), (240, 240)), comp("Image", color=PLAY + "c0"),
+                           comp("OnScreenButton", control_path=RUN_CONTROL)],
+             [label("Label", "RUN", (0, 0), (220, 100), font_size=64)])
+    back = button("BackButton", "Back", (150, -80), (220, 100),
+                  [set_active(LOADING, True), binding(LOADING, "LoadingIngame", "LoadScene", argument="Text",
+                                                      text_value="MainMenu")],
+                  color=NEUTRAL, font_size=44, anchor=(0, 1), extra_components=[back_shortcut()])
+    hint = label("Hint", "Drag the stick to walk  ·  swipe the right side to look  ·  hold RUN (shift, left trigger)",
+                 (0, -60), (1400, 60), font_size=34, color=MUTED, anchor=(0.5, 1))
+    loading = ui("LoadingPanel", [full_screen(), comp("Image", color="#141a2b", raycast_target=True),
+                                  comp("LoadingIngame", LoadingBar=ref(LOADING + "/Bar"))], [
+        label("Text", "Loading...", (0, 0), (800, 70), font_size=48, color=MUTED),
+        ui("Bar", [rect((0.5, 0.3), (0.5, 0.3), (0, 0), (1000, 30)),
+                   comp("Image", color=DANGER, fill_method="Horizontal", fill_amount=0)]),
+    ], active=False)
+    return ui(CANVAS, [comp("Canvas"), full_screen()], [swipe, stick, run, back, hint, loading])
+
+
+def freeroam_scene():
+    scene = {"objects": [
+        obj("Directional Light", [comp("Light", color="#fff4e0", intensity=1.15, shadows=True, ambient="#5a6478")],
+            rotation=[50, -30, 0]),
+        obj("FreeRoamCamera", [comp("Camera", field_of_view=60, clear_color="#8fbde6"), comp("AudioListener")],
+            tag="MainCamera", position=[0, 3, -7], rotation=[15, 0, 0]),
+        obj("EventSystem", [comp("FocusNavigation")]),
+        meadow(),
+        hero(),
+        camera_rig(),
+        controls(),
+    ]}
+    check_refs(scene)
+    return scene
+
+
+def write(root, relative, document):
+    path = os.path.join(root, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(document, f, indent=1)
+        f.write("\n")
+
+
+def main(argv):
+    root = argv[argv.index("--data") + 1] if "--data" in argv else ROOT
+    write(root, "scenes/FreeRoam.json", freeroam_scene())
+    write(root, "animation/free_look_character.json", free_look_controller())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
