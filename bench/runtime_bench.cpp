@@ -1,5 +1,5 @@
-// Frame-step dispatch of the engine against a plain loop of virtual calls, reading handles, and
-// loading a large scene file.
+// Frame-step dispatch of the engine against a plain loop of virtual calls, reading handles,
+// loading a large scene file, and tearing many objects down (engine destruction, scene unload).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -109,6 +109,56 @@ void BM_LoadSceneOf5000Objects(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadSceneOf5000Objects)->Unit(benchmark::kMillisecond);
+
+// Root objects with a component that has disable and destroy hooks to run, as scene objects do.
+struct Doomed : platform::Component {
+    int seen = 0;
+    void on_disable() override { ++seen; }
+    void on_destroy() override { ++seen; }
+};
+
+void add_roots(platform::Engine& engine, int count) {
+    for (int i = 0; i < count; ++i) engine.create_object("o").add_component<Doomed>();
+}
+
+// Destroying an engine with N roots: each root's disable and destroy hooks, then its memory.
+void BM_EngineTeardown(benchmark::State& state) {
+    platform::log::set_echo(false);
+    const int roots = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<platform::Engine>();
+        add_roots(*engine, roots);
+        state.ResumeTiming();
+        engine.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * roots);
+}
+BENCHMARK(BM_EngineTeardown)->Arg(10'000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineTeardown)->Arg(100'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineTeardown)->Arg(1'000'000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// Loading an empty scene over N roots: the unload of every one of them, first to last.
+void BM_SceneUnload(benchmark::State& state) {
+    platform::log::set_echo(false);
+    const int roots = int(state.range(0));
+    auto dir = std::filesystem::temp_directory_path() / "axestorm-bench-unload";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Empty.json") << R"({"objects": []})";
+    platform::Engine engine;
+    engine.scenes().set_build_list({"Empty"}, dir);
+    for (auto _ : state) {
+        state.PauseTiming();
+        add_roots(engine, roots);
+        state.ResumeTiming();
+        if (!engine.scenes().load_now("Empty")) state.SkipWithError("the empty scene did not load");
+    }
+    state.SetItemsProcessed(state.iterations() * roots);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SceneUnload)->Arg(10'000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneUnload)->Arg(100'000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneUnload)->Arg(1'000'000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -107,16 +107,25 @@ void Engine::attach_root(std::unique_ptr<GameObject> object) {
 
 std::unique_ptr<GameObject> Engine::detach(GameObject& object) {
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == siblings.end()) throw std::logic_error("object is not in the hierarchy: " + object.name());
+    // From the back: teardown goes last to first, and spawned objects that die young are near the end.
+    auto it = std::find_if(siblings.rbegin(), siblings.rend(), [&](auto& p) { return p.get() == &object; });
+    if (it == siblings.rend()) throw std::logic_error("object is not in the hierarchy: " + object.name());
     auto owned = std::move(*it);
-    siblings.erase(it);
+    siblings.erase(std::next(it).base());
     object.parent_ = nullptr;
     return owned;
 }
 
+void Engine::compact_roots() const {
+    if (root_holes_ == 0) return;
+    std::erase(roots_, nullptr);
+    root_holes_ = 0;
+}
+
 namespace {
-std::string_view name_of(const std::unique_ptr<GameObject>& object) { return object->name(); }
+std::string_view name_of(const std::unique_ptr<GameObject>& object) {
+    return object ? std::string_view(object->name()) : std::string_view("\0/", 2);  // no segment names a hole
+}
 
 // The first object, depth first, that `segment` names among its siblings; inactive subtrees are
 // passed over unless asked for.
@@ -124,6 +133,7 @@ GameObject* find_named(const std::vector<std::unique_ptr<GameObject>>& siblings,
                        bool include_inactive) {
     std::size_t seen = 0;
     for (const auto& object : siblings) {
+        if (!object) continue;  // a root freed during a scene unload
         if (!include_inactive && !object->active_in_hierarchy()) {
             if (object->name() == segment.name) ++seen;
             continue;
@@ -157,7 +167,8 @@ void Engine::for_each_object(const std::function<void(GameObject&)>& visit) cons
         visit(o);
         for (const auto& child : o.children()) walk(*child);
     };
-    for (const auto& root : roots_) walk(*root);
+    for (const auto& root : roots_)
+        if (root) walk(*root);
 }
 
 GameObject* Engine::find_with_tag(std::string_view tag) const {
@@ -316,9 +327,15 @@ void Engine::destroy_immediate(GameObject& object) {
 }
 
 void Engine::destroy_now(GameObject& object) {
+    if (!run_destroy_hooks(object)) return;
+    auto owned = detach(object);
+    owned.reset();
+}
+
+bool Engine::run_destroy_hooks(GameObject& object) {
     Ref<GameObject> alive(&object);
     deactivate_tree(object);
-    if (!alive) return;
+    if (!alive) return false;
     std::function<void(GameObject&)> destroy_hooks = [&](GameObject& o) {
         auto components = handles_of(o.components_);
         for (auto& ref : components)
@@ -328,9 +345,7 @@ void Engine::destroy_now(GameObject& object) {
             if (GameObject* child = ref.get()) destroy_hooks(*child);
     };
     destroy_hooks(object);
-    if (!alive) return;
-    auto owned = detach(object);
-    owned.reset();
+    return bool(alive);
 }
 
 void Engine::release_component(Component& component) {
@@ -363,9 +378,36 @@ void Engine::destroy_scene_objects() {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->on_scene_unloading();
     std::vector<Ref<GameObject>> doomed;
     for (const auto& root : roots_)
-        if (!root->persistent_) doomed.emplace_back(root.get());
-    for (auto& ref : doomed)
-        if (GameObject* o = ref.get()) destroy_now(*o);
+        if (root && !root->persistent_) doomed.emplace_back(root.get());
+    // First to last, each root's hooks and then its freeing, as one destroy at a time would; but a
+    // freed root leaves a hole in the roots instead of shifting all that follow it (which made an
+    // unload quadratic in the roots). Every walk over the roots passes holes by, and the holes
+    // close at the end (or whenever someone asks for the roots).
+    std::size_t cursor = 0;
+    for (auto& ref : doomed) {
+        GameObject* o = ref.get();
+        if (!o) continue;
+        if (o->parent_) {  // moved under another object by an earlier hook
+            destroy_now(*o);
+            continue;
+        }
+        if (!run_destroy_hooks(*o)) continue;
+        if (o->parent_) {
+            detach(*o).reset();
+            continue;
+        }
+        std::size_t at = cursor;
+        while (at < roots_.size() && roots_[at].get() != o) ++at;
+        if (at == roots_.size()) {  // the roots closed up under a hook: look again from the start
+            at = 0;
+            while (at < roots_.size() && roots_[at].get() != o) ++at;
+        }
+        if (at == roots_.size()) continue;  // cannot happen: a live root is in the roots
+        cursor = at;
+        ++root_holes_;
+        roots_[at].reset();  // the slot reads empty before the object's destructors run
+    }
+    compact_roots();
 }
 
 // ---- messages -------------------------------------------------------------------------------------

@@ -73,7 +73,10 @@ public:
     // ---- objects and lookups ------------------------------------------------------------------
     // A new, active object with no components, at the root or under `parent`.
     GameObject& create_object(std::string name, GameObject* parent = nullptr);
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const std::vector<std::unique_ptr<GameObject>>& roots() const {
+        compact_roots();
+        return roots_;
+    }
 
     // First active object with this name (depth first), or a path of names from a root
     // ("Canvas/Panel"). Any name may pick a sibling: "Slot[1]" is the second of that name. A
@@ -86,6 +89,7 @@ public:
     template <class T> std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
         std::vector<T*> out;
         for (const auto& root : roots_) {
+            if (!root) continue;
             auto found = root->get_components_in_children<T>(include_inactive);
             out.insert(out.end(), found.begin(), found.end());
         }
@@ -93,7 +97,7 @@ public:
     }
     template <class T> T* find_object_of_type(bool include_inactive = false) const {
         for (const auto& root : roots_)
-            if (T* t = root->get_component_in_children<T>(include_inactive)) return t;
+            if (T* t = root ? root->get_component_in_children<T>(include_inactive) : nullptr) return t;
         return nullptr;
     }
     // Calls `visit` for every object, depth first, roots in order.
@@ -188,6 +192,10 @@ private:
     void list_remove(Component& component);
     void compact_lists();
     void destroy_now(GameObject& object);
+    // Deactivates the tree and runs its destroy hooks; false if a hook already destroyed it.
+    bool run_destroy_hooks(GameObject& object);
+    // Closes the holes a scene unload leaves in the roots.
+    void compact_roots() const;
     void destroy_component_now(Component& component);
     void release_component(Component& component);
     std::unique_ptr<GameObject> detach(GameObject& object);
@@ -226,7 +234,10 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, std::size_t> system_index_;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    // Mutable for roots(): a scene unload leaves holes (null) here while it runs, which any read of
+    // the roots from outside closes first.
+    mutable std::vector<std::unique_ptr<GameObject>> roots_;
+    mutable std::size_t root_holes_ = 0;
     std::unique_ptr<GameObject> staging_;  // inactive holder for objects being built or copied
 
     std::vector<Component*> lists_[3];
