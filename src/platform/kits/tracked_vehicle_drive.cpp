@@ -29,11 +29,6 @@ void TrackedVehicleDrive::start() {
     body_ = get_component<physics::Rigidbody>();
     if (!body_)
         log::error("TrackedVehicleDrive on '{}' has no Rigidbody; the tracks cannot move it", game_object().path());
-    if (wheel_radius <= 0) {
-        log::warning("TrackedVehicleDrive on '{}': wheel radius {} is not above 0; using 0.4", game_object().path(),
-                     wheel_radius);
-        wheel_radius = 0.4f;
-    }
     engine().broadcast_message(game_object(), "Get_Wheel_Control", Value(Link{this}), false);
 }
 
@@ -50,31 +45,14 @@ void TrackedVehicleDrive::on_disable() { left_rate = right_rate = 0; }
 void TrackedVehicleDrive::fixed_update() {
     if (!body_ || body_->is_kinematic()) return;
     const std::uint32_t not_vehicles = ~((1u << hull_layer) | (1u << wheel_layer));
-    grounded_ = physics::raycast(engine(), body_->position(), -transform().up(), ground_reach, not_vehicles).has_value();
+    grounded_ = physics::raycast(engine(), transform().position(), -transform().up(), ground_reach, not_vehicles).has_value();
     if (!grounded_) return;
-    push_track(*body_, -1, -left_rate);
-    push_track(*body_, 1, right_rate);
 
-    // Sideways the tracks grip: take away the hull's sliding across its own right axis.
+    // Sideways the tracks grip: take away part of the hull's sliding across its own right axis.
     const Vec3 right = transform().right();
     const float slide = dot(body_->velocity(), right);
     const float dt = engine().time().fixed_delta();
     if (dt > 0) body_->add_force(right * (-slide * clamp01(side_grip) * body_->mass() / dt));
-}
-
-// One track: friction pulls its contact line towards the rim speed, capped by what the wheel
-// torque can pass to the ground. A track at rate 0 holds the ground, so a stopped tank brakes.
-void TrackedVehicleDrive::push_track(physics::Rigidbody& body, float side, float track_rate) {
-    const Vec3 forward = transform().forward();
-    const Vec3 point = body.position() + transform().right() * (side * track_width * 0.5f);
-    const Vec3 point_velocity = body.velocity() + cross(body.angular_velocity(), point - body.position());
-    const float slip = track_rate * max_speed - dot(point_velocity, forward);
-    const float dt = engine().time().fixed_delta();
-    if (dt <= 0) return;
-    const float pull_limit = std::abs(wheel_torque) / wheel_radius;
-    // Half the hull's mass per track: the force that would close the slip within one step.
-    const float pull = clamp(slip * body.mass() * 0.5f / dt, -pull_limit, pull_limit);
-    body.add_force_at_position(forward * pull, point);
 }
 
 void TrackedVehicleDrive::get_id(int id) {
@@ -95,8 +73,6 @@ AXESTORM_REGISTER_TYPE_NAMED(TrackedVehicleDrive, "TrackedVehicleDrive") {
         .field("turn_axis", &TrackedVehicleDrive::turn_axis)
         .field("max_speed", &TrackedVehicleDrive::max_speed)
         .field("wheel_torque", &TrackedVehicleDrive::wheel_torque)
-        .field("wheel_radius", &TrackedVehicleDrive::wheel_radius)
-        .field("track_width", &TrackedVehicleDrive::track_width)
         .field("side_grip", &TrackedVehicleDrive::side_grip)
         .field("ground_reach", &TrackedVehicleDrive::ground_reach)
         .field("drive_wheels", &TrackedVehicleDrive::drive_wheels)

@@ -1,11 +1,13 @@
 // The drive of a tracked vehicle (a tank): reads the driving axes and turns them into a drive rate
-// for each track, and pushes the hull's rigid body through the tracks' grip on the ground.
+// for each track. The driven wheels move the tank: they are rigid bodies hinged to the hull, their
+// wheel components turn them with `wheel_torque` towards the rim speed rate × `max_speed`, and
+// their friction on the ground pushes the tank along. The drive itself never pushes the hull
+// forward and nothing sets its position: physics moves it.
 //
-// Each track pulls with at most `wheel_torque` ÷ `wheel_radius` newtons towards its rim speed
-// (rate × `max_speed`), as friction between a turning track and the ground would; sideways the
-// tracks grip, so the hull does not slide. The tracks only pull while there is ground within
-// `ground_reach` below the hull's origin (anything but vehicles, layers 9 and 11): a tank in the
-// air coasts. Nothing sets the hull's position: physics moves it.
+// Its one push is a grip aid: while there is ground within `ground_reach` below the hull's origin
+// (anything but vehicles, layers 9 and 11), it takes away `side_grip` of the hull's sideways
+// sliding each physics step, as the long contact of a real track would; round wheels alone let a
+// skid-steering tank drift out of its turns. A tank in the air gets no aid.
 //
 // The rates lie in −1…1. The right rate is the right track's (positive: forward); the left rate is
 // mirrored (negative: forward), because the left wheels are mounted facing the other way, so the
@@ -40,10 +42,8 @@ public:
     std::string forward_axis = "Vertical";  // −1 back … 1 forward
     std::string turn_axis = "Horizontal";   // −1 left … 1 right
     float max_speed = 7;      // units per second a track's rim reaches at full rate
-    float wheel_torque = 600;  // per track, newton metres
-    float wheel_radius = 0.4f;
-    float track_width = 2;    // distance between the two tracks' middles
-    float side_grip = 1;      // share of sideways sliding the tracks stop each physics step
+    float wheel_torque = 600;  // per driven wheel, newton metres
+    float side_grip = 0.5f;    // share of sideways sliding the grip aid stops each physics step
     float ground_reach = 1.5f;
     std::vector<Ref<GameObject>> drive_wheels;
     // The drive rates of this frame, −1 … 1, worked out from the axes: the right track's own
@@ -67,8 +67,6 @@ public:
     void get_current_id(int id);
 
 private:
-    void push_track(physics::Rigidbody& body, float side, float track_rate);
-
     physics::Rigidbody* body_ = nullptr;
     bool has_id_ = false;
     int id_ = 0;

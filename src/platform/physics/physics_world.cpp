@@ -17,6 +17,7 @@
 #include "platform/math/helpers.hpp"
 #include "platform/physics/character_controller.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/hinge_joint.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/internal/world_state.hpp"
 #include "platform/runtime/assets.hpp"
@@ -86,6 +87,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_u
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (auto& body : state_->bodies)
+        if (body->bt) drop_constraints(*state_, *body->bt);
     for (auto& body : state_->bodies) {
         if (body->bt && body->bt->isInWorld()) state_->world.removeRigidBody(body->bt.get());
         if (body->rigidbody) {
@@ -147,6 +150,7 @@ void wake_touching(WorldState& state, const Body& body) {
 void destroy_body(WorldState& state, Body& body) {
     if (body.sensor) destroy_body(state, *body.sensor);
     wake_touching(state, body);
+    if (body.bt) drop_constraints(state, *body.bt);  // joints let go while both bodies exist
     if (body.bt && body.bt->isInWorld()) state.world.removeRigidBody(body.bt.get());
     if (body.owner) body.owner->sensor = nullptr;
     else state.by_object.erase(body.object);
@@ -527,6 +531,22 @@ void write_back(WorldState& s) {
         Transform& t = body.object->transform();
         t.set_position_and_rotation(from_bt(pose.getOrigin()), from_bt(pose.getRotation()));
         body.revision = t.revision();
+    }
+    // A body below another moving body (a wheel on its hull) written before its parent was moved
+    // along with it; it goes back to its own pose. Rare, so a pass that usually changes nothing.
+    for (int depth = 0; depth < 8; ++depth) {
+        bool moved = false;
+        for (auto& owned : s.bodies) {
+            Body& body = *owned;
+            if (body.kind != BodyKind::dynamic || !body.bt->isActive()) continue;
+            Transform& t = body.object->transform();
+            if (t.revision() == body.revision) continue;
+            const btTransform& pose = body.bt->getWorldTransform();
+            t.set_position_and_rotation(from_bt(pose.getOrigin()), from_bt(pose.getRotation()));
+            body.revision = t.revision();
+            moved = true;
+        }
+        if (!moved) break;
     }
 }
 

@@ -1,5 +1,5 @@
 // The tracked-vehicle drive: driving axes to track rates, the layers and the wheel hand-over at
-// its start, and a small tank on the ground moved by its tracks in a real physics world.
+// its start, and the sideways grip aid on a hull in a real physics world.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -74,44 +74,35 @@ TEST_F(Tank, AtItsStartTheHullAndDriveWheelsTakeTheirLayersAndTheWheelsGetTheDri
     }
 }
 
-TEST_F(Tank, FullForwardDrivesAheadUpToTheMaximumSpeedWithoutTurning) {
+// The wheels move the tank (their tests drive a whole one); the drive only works out the rates.
+TEST_F(Tank, TheDriveItselfNeverPushesTheHullAlong) {
     axes.values["Vertical"] = 1;
-    run(4);
+    axes.values["Horizontal"] = 0.5f;
+    run(1);
+    EXPECT_FLOAT_EQ(drive.right_rate, 0.5f);
     const Vec3 p = hull.transform().position();
-    EXPECT_GT(p.z, 10) << "it drives along its forward axis";
-    EXPECT_NEAR(p.x, 0, 0.2f);
-    EXPECT_LE(length(body.velocity()), drive.max_speed * 1.02f) << "the tracks' rim speed caps it";
-    EXPECT_GT(length(body.velocity()), drive.max_speed * 0.9f);
-    EXPECT_NEAR(delta_angle(0, heading()), 0, 1);
+    EXPECT_LT(std::hypot(p.x, p.z), 0.01f);
+    EXPECT_NEAR(delta_angle(0, heading()), 0, 0.1f);
 }
 
-TEST_F(Tank, ReverseBacksUpAndReleasingTheAxesBrakes) {
-    axes.values["Vertical"] = -0.5f;
-    run(2);
-    EXPECT_LT(hull.transform().position().z, -2);
-    EXPECT_LE(length(body.velocity()), 0.5f * drive.max_speed * 1.02f);
-    axes.values.clear();
-    run(1.5);
-    EXPECT_LT(length(body.velocity()), 0.1f) << "tracks at rate 0 hold the ground";
+TEST_F(Tank, OnTheGroundTheGripAidTakesAwayItsShareOfSidewaysSlidingOnly) {
+    run(0.5);  // settle
+    drive.side_grip = 0.5f;
+    body.set_velocity({4, 0, 3});
+    run(step);
+    EXPECT_TRUE(drive.grounded());
+    EXPECT_NEAR(body.velocity().x, 2, 0.3f) << "half the sideways sliding goes each step";
+    EXPECT_NEAR(body.velocity().z, 3, 0.3f) << "along its length the hull is left alone";
 }
 
-TEST_F(Tank, TurningInPlaceSpinsTheHullWhereItStands) {
-    axes.values["Horizontal"] = 1;
-    run(0.3);
-    const Vec3 p = hull.transform().position();
-    EXPECT_LT(std::hypot(p.x, p.z), 0.3f);
-    EXPECT_GT(delta_angle(0, heading()), 10) << "a right turn raises the heading";
-    EXPECT_LE(std::abs(body.angular_velocity().y) * drive.track_width * 0.5f, drive.max_speed * 1.02f)
-        << "the tracks' rims stay within the maximum speed";
-}
-
-TEST_F(Tank, OffTheGroundTheTracksDoNotPull) {
+TEST_F(Tank, OffTheGroundTheGripAidLetsItSlide) {
     hull.transform().set_position({0, 30, 0});
     body.set_use_gravity(false);
+    body.set_velocity({2, 0, 0});
     axes.values["Vertical"] = 1;
     run(1);
     EXPECT_FALSE(drive.grounded());
-    EXPECT_LT(length(body.velocity()), 0.01f);
+    EXPECT_NEAR(body.velocity().x, 2, 0.01f);
 }
 
 TEST_F(Tank, AVehicleThatIsNotSelectedIgnoresTheAxes) {
