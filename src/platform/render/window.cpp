@@ -1,5 +1,7 @@
 #include "platform/render/window.hpp"
 
+#include <array>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -17,13 +19,35 @@ struct Window::Impl {
     bool fullscreen = false;
     bool paused = false;  // focus lost or minimised, as last told to the engine
     Uint32 subsystems = SDL_INIT_VIDEO;
+    std::array<GLsync, 2> in_flight{};  // the fences of the last frames swapped, oldest at next_fence
+    std::size_t next_fence = 0;
     std::unique_ptr<detail::SdlInputFeed> input = std::make_unique<detail::SdlInputFeed>();
 
     ~Impl() {
+        for (GLsync& fence : in_flight)
+            if (fence) glDeleteSync(fence);
         input.reset();  // closes the game controllers while SDL still runs
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(subsystems);
+    }
+
+    // Marks the end of the frame just swapped and waits, if need be, for the oldest frame still
+    // in flight. A vsynced swap throttles on its own and the wait is over at once; but a swap
+    // that does nothing (the offscreen driver's surface, vsync off on some drivers) would let the
+    // CPU queue frames without end, each holding its commands and buffers, and the process grows
+    // by every frame it draws.
+    void pace_frames() {
+        GLsync& oldest = in_flight[next_fence];
+        if (oldest) {
+            // Bounded: a GPU that never answers costs a second a frame, not a hang.
+            glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+            glDeleteSync(oldest);
+        }
+        oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        // The fence goes to the GPU now, so waiting on it later cannot wait on itself.
+        glFlush();
+        next_fence = (next_fence + 1) % in_flight.size();
     }
 
     void set_paused(Engine& engine, bool on) {
@@ -151,6 +175,9 @@ bool Window::pump_events(Engine& engine) {
     return open;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+void Window::swap() {
+    SDL_GL_SwapWindow(impl_->window);
+    impl_->pace_frames();
+}
 
 }  // namespace platform::render
