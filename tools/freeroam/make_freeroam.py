@@ -37,8 +37,8 @@ SWIPE = CANVAS + "/SwipeArea"
 LOADING = CANVAS + "/LoadingPanel"
 
 # "Run" of the character's action set is bound to the pad's left trigger and left shift; the
-# on-screen button stands in for the trigger, so holding it is holding one of Run's own controls.
-RUN_CONTROL = "<Gamepad>/leftTrigger"
+# on-screen button stands in for the shift key, so holding it is holding one of Run's own controls.
+RUN_CONTROL = "<Keyboard>/leftShift"
 
 
 # ---- the meadow ---------------------------------------------------------------------------------
