@@ -186,17 +186,20 @@ void ThirdPersonController::ResetAttack() {
     _input->Throw = false;
 }
 
+// Steps are sound effects like any other: the menu's sound volume (and its Sound off) scales them.
+float ThirdPersonController::StepVolume() const { return FootstepAudioVolume * GameData::SoundSen; }
+
 void ThirdPersonController::OnFootstep(platform::animation::AnimationEvent animationEvent) {
     if (animationEvent.clip_weight <= 0.5f || FootstepAudioClips.empty()) return;
     int index = engine().random().range(0, static_cast<int>(FootstepAudioClips.size()));
     platform::audio::AudioSource::play_clip_at_point(engine(), FootstepAudioClips[index], _controller->world_center(),
-                                                      FootstepAudioVolume);
+                                                      StepVolume());
 }
 
 void ThirdPersonController::OnLand(platform::animation::AnimationEvent animationEvent) {
     if (animationEvent.clip_weight <= 0.5f) return;
     platform::audio::AudioSource::play_clip_at_point(engine(), LandingAudioClip, _controller->world_center(),
-                                                      FootstepAudioVolume);
+                                                      StepVolume());
 }
 
 AXESTORM_REGISTER_COMPONENT(ThirdPersonController) {

@@ -85,6 +85,7 @@ public:
     float jump_timeout_delta() const { return _jumpTimeoutDelta; }
 
 private:
+    float StepVolume() const;
     static constexpr float _threshold = 0.01f;
 
     void ThrowAxe();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/GameData.hpp"
 #include "game/level_stage.hpp"
 #include "platform/animation/animation_event.hpp"
 #include "platform/audio/audio_clip.hpp"
@@ -399,6 +400,31 @@ TEST_F(ThirdPersonControllerTest, OnlyEventsFromClipsAboveHalfWeightPlaySounds) 
     c.controller->FootstepAudioClips.clear();
     c.controller->OnFootstep(more);
     EXPECT_EQ(sound.active_voices(), 2) << "no footstep clips: nothing to pick";
+    audio::AudioSystem::set_defaults({});
+}
+
+TEST_F(ThirdPersonControllerTest, StepsFollowTheMenusSoundVolume) {
+    audio::AudioSettings settings;
+    settings.output = audio::AudioOutput::capture;
+    audio::AudioSystem::set_defaults(settings);
+    auto& sound = engine.system<audio::AudioSystem>();
+    c.controller->FootstepAudioClips = {Assets::load<audio::AudioClip>("audio/footstep1.wav")};
+    frame();
+    animation::AnimationEvent step;
+    step.clip_weight = 1;
+    auto peak_of_a_step = [&](float sound_volume) {
+        GameData::SoundSen = sound_volume;
+        c.controller->OnFootstep(step);
+        float peak = 0;
+        for (float sample : sound.render(sound.sample_rate())) peak = std::max(peak, std::fabs(sample));
+        return peak;
+    };
+    const float kept = GameData::SoundSen;
+    const float full = peak_of_a_step(1);
+    EXPECT_GT(full, 0);
+    EXPECT_NEAR(peak_of_a_step(0.5f), full / 2, full * 0.05f);
+    EXPECT_EQ(peak_of_a_step(0), 0) << "Sound off silences the steps";
+    GameData::SoundSen = kept;
     audio::AudioSystem::set_defaults({});
 }
 
