@@ -62,4 +62,19 @@ for level in 1 2 3 4 5 6 7 8 9 10; do
 JSON
   "$binary" --scenario "$data/level-$level-play.json" --data-dir "$data"
 done
+# Free roam: the touch character walking towards the lookout tower with a finger on the stick (its
+# handle shows) and the Run button held, after a short swipe has turned the camera.
+cat > "$data/free-roam.json" <<JSON
+{"setup": {"scene": "FreeRoam"},
+ "steps": [{"wait_frames": 20},
+           {"pointer": {"id": 0, "action": "down", "at": [1200, 500]}},
+           {"pointer": {"id": 0, "action": "move", "at": [1212, 500]}}, {"wait_frames": 1},
+           {"pointer": {"id": 0, "action": "move", "at": [1224, 500]}}, {"wait_frames": 1},
+           {"pointer": {"id": 0, "action": "move", "at": [1236, 500]}}, {"wait_frames": 1},
+           {"pointer": {"id": 0, "action": "up", "at": [1236, 500]}},
+           {"pointer": {"id": 1, "action": "down", "object": "FreeRoamCanvas/MoveJoystick", "offset": [60, 110]}},
+           {"pointer": {"id": 2, "action": "down", "object": "FreeRoamCanvas/RunButton"}},
+           {"wait_seconds": 2.5}, {"screenshot": "$out/free_roam.png"}]}
+JSON
+"$binary" --scenario "$data/free-roam.json" --data-dir "$data"
 echo "Screenshots written to $out/"

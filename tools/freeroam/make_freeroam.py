@@ -176,8 +176,10 @@ def controls():
                   [set_active(LOADING, True), binding(LOADING, "LoadingIngame", "LoadScene", argument="Text",
                                                       text_value="MainMenu")],
                   color=NEUTRAL, font_size=44, anchor=(0, 1), extra_components=[back_shortcut()])
-    hint = label("Hint", "Drag the stick to walk  ·  swipe the right side to look  ·  hold RUN (shift, left trigger)",
-                 (0, -60), (1400, 60), font_size=34, color=MUTED, anchor=(0.5, 1))
+    hint = ui("Hint", [rect((0.5, 1), (0.5, 1), (0, -60), (1100, 70)), comp("Image", color="#00000070",
+                                                                         raycast_target=False)],
+              [label("Text", "Stick: walk      Right side: look around      RUN or Shift: run", (0, 0), (1080, 60),
+                     font_size=34)])
     loading = ui("LoadingPanel", [full_screen(), comp("Image", color="#141a2b", raycast_target=True),
                                   comp("LoadingIngame", LoadingBar=ref(LOADING + "/Bar"))], [
         label("Text", "Loading...", (0, 0), (800, 70), font_size=48, color=MUTED),
