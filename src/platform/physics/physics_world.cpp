@@ -134,17 +134,30 @@ Body& body_for(WorldState& state, GameObject& object) {
     return ref;
 }
 
+// Wakes what overlaps a body in the broadphase and would pair with it: the bodies it may be in
+// contact with, found through the broadphase tree, so the cost follows the body's neighbours
+// rather than every contact in the world.
+struct WakeNeighbours : btBroadphaseAabbCallback {
+    btBroadphaseProxy* own;
+    const btOverlapFilterCallback* filter;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (proxy == own) return true;
+        auto* other = const_cast<btBroadphaseProxy*>(proxy);
+        if (filter->needBroadphaseCollision(own, other))
+            static_cast<btCollisionObject*>(other->m_clientObject)->activate();  // wakes dynamic bodies only
+        return true;
+    }
+};
+
 // Bodies resting on something that goes away or moves must not stay asleep in the air.
 void wake_touching(WorldState& state, const Body& body) {
-    if (!body.bt) return;
-    btCollisionDispatcher& dispatcher = state.dispatcher;
-    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const btCollisionObject* other = m->getBody0() == body.bt.get()   ? m->getBody1()
-                                         : m->getBody1() == body.bt.get() ? m->getBody0()
-                                                                          : nullptr;
-        if (other) const_cast<btCollisionObject*>(other)->activate();  // wakes dynamic bodies only
-    }
+    if (!body.bt || !body.bt->isInWorld()) return;
+    btBroadphaseProxy* proxy = body.bt->getBroadphaseHandle();
+    if (!proxy) return;
+    WakeNeighbours wake;
+    wake.own = proxy;
+    wake.filter = &state.filter;
+    state.broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wake);
 }
 
 void destroy_body(WorldState& state, Body& body) {
@@ -603,8 +616,10 @@ void queue_events(WorldState& s, Body& a, Body& b, const btPersistentManifold& m
     deliver(b, *collider_b, *collider_a, false, s.collisions.size() - 1);
 }
 
-// Finds the pairs that started touching in this step. Each pair is remembered on the body with
-// the lower id, so the check is a short scan instead of a global sort or map.
+// Finds the pairs that started touching in this step. Touching pairs are remembered by their
+// two ids in a flat set, so each manifold costs a look-up or two however many bodies share one
+// side (a floor under a crowd of boxes), and a pair split over several manifolds (compound
+// shapes) reports once.
 void gather_contacts(WorldState& s) {
     btCollisionDispatcher& dispatcher = s.dispatcher;
     const int count = dispatcher.getNumManifolds();
@@ -622,17 +637,12 @@ void gather_contacts(WorldState& s) {
         Body* b = body_of(m.getBody1());
         if (!a || !b || a == b) continue;
         if (!((m.getBody0()->getUserIndex() | m.getBody1()->getUserIndex()) & (bit_trigger | bit_rigidbody))) continue;
-        Body& low = a->id < b->id ? *a : *b;
-        const std::uint32_t other = a->id < b->id ? b->id : a->id;
-        if (std::find(low.touching_now.begin(), low.touching_now.end(), other) != low.touching_now.end()) continue;
-        low.touching_now.push_back(other);
-        if (std::find(low.touching.begin(), low.touching.end(), other) == low.touching.end())
-            queue_events(s, *a, *b, m, touching);
+        const std::uint64_t pair = PairSet::key(a->id, b->id);
+        if (!s.touching_now.insert(pair)) continue;
+        if (!s.touching.contains(pair)) queue_events(s, *a, *b, m, touching);
     }
-    for (auto& body : s.bodies) {
-        body->touching.swap(body->touching_now);
-        body->touching_now.clear();
-    }
+    s.touching.swap(s.touching_now);
+    s.touching_now.clear();
 }
 
 }  // namespace

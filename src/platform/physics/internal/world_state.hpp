@@ -17,6 +17,7 @@
 #include "platform/math/quaternion.hpp"
 #include "platform/math/vector.hpp"
 #include "platform/physics/collision.hpp"
+#include "platform/physics/internal/pair_set.hpp"
 #include "platform/runtime/object.hpp"
 
 namespace platform {
@@ -86,9 +87,6 @@ struct Body {
     std::unique_ptr<btRigidBody> bt;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btTriangleMesh>> meshes;
-    // Ids of bodies with a higher id that touched this one in the last step / in this step.
-    std::vector<std::uint32_t> touching;
-    std::vector<std::uint32_t> touching_now;
 
     Collider* collider_for_child(int child) const {
         if (shape_colliders.empty()) return nullptr;
@@ -137,6 +135,11 @@ struct WorldState {
     std::unordered_map<const GameObject*, Body*> by_object;  // used when components come and go
     std::uint32_t next_id = 1;
     std::uint32_t masks[32];
+
+    // Pairs of body ids that touched in the last step / in this step. A body's id is never
+    // reused, so pairs of a body that left can linger for a step without matching anything.
+    PairSet touching;
+    PairSet touching_now;
 
     std::vector<Ref<Rigidbody>> moves;  // bodies with a move_position / move_rotation pending
     std::vector<PendingEvent> events;
