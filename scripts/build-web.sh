@@ -206,8 +206,7 @@ Cflags: -I$repo/cmake/web/include
 PC
 
 echo "== game"
-PKG_CONFIG_LIBDIR=$build_dir/pkgconfig:$prefix/lib/pkgconfig:$prefix/share/pkgconfig \
-  emcmake cmake -S "$repo" -B "$build_dir" -G Ninja -C "$repo/cmake/web/axestorm-web.cmake" \
-  -DAXESTORM_WEB_PREFIX="$prefix"
+AXESTORM_WEB_PREFIX=$prefix PKG_CONFIG_LIBDIR=$build_dir/pkgconfig:$prefix/lib/pkgconfig:$prefix/share/pkgconfig \
+  emcmake cmake -S "$repo" -B "$build_dir" -G Ninja -C "$repo/cmake/web/axestorm-web.cmake"
 cmake --build "$build_dir" -j"$jobs" --target axestorm
 echo "Built $build_dir/src/app/axestorm.js"
