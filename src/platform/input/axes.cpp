@@ -93,8 +93,13 @@ float NamedAxes::button(const InputSystem& input, const std::string& name) const
         return b && input.device_present(DeviceKind::mouse) && input.mouse().is_down(*b) ? 1.0f : 0.0f;
     }
     if (name.rfind("gamepad ", 0) == 0) {
-        for (const auto& pad : input.gamepads())
-            if (pad.is_down(name.substr(8))) return 1;
+        const std::string button = name.substr(8);
+        for (const auto& pad : input.gamepads()) {
+            if (pad.is_down(button)) return 1;
+            // A trigger counts as held from half way down, as the action set's press point.
+            if (button == "lefttrigger" && pad.left_trigger >= 0.5f) return 1;
+            if (button == "righttrigger" && pad.right_trigger >= 0.5f) return 1;
+        }
         return 0;
     }
     return input.device_present(DeviceKind::keyboard) && input.keyboard().is_down(name) ? 1.0f : 0.0f;
