@@ -102,7 +102,8 @@ fetch_source() {
   if [ ! -f "$dir/.unpacked" ]; then
     mkdir -p "$cache/downloads" "$cache/src"
     (cd "$cache/downloads" && apt-get source --download-only "$source=$version" >&2) ||
-      { echo "error: apt-get source $source=$version failed (is that version still in the archive?)" >&2; exit 1; }
+      { echo "error: apt-get source $source=$version failed (is that version still in the archive?);" \
+             "an unpacked copy of that Debian source in $dir with an empty .unpacked file is used instead" >&2; exit 1; }
     rm -rf "$dir"
     dpkg-source --no-check -x "$cache/downloads/${source}_${version#*:}.dsc" "$dir" >&2
     touch "$dir/.unpacked"
