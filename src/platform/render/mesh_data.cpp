@@ -1,5 +1,6 @@
 #include "platform/render/mesh_data.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -13,6 +14,10 @@ constexpr float pi = 3.14159265f;
 // Few segments on purpose: the game is drawn on phone-class GPUs and, in CI, in software.
 constexpr int round_segments = 16;
 constexpr int sphere_rings = 12;
+// The rounded kinds' edge radius, in unit-mesh units: round enough to catch the light along an
+// edge, small enough that the shape still reads as a box or a cylinder once scaled.
+constexpr float bevel = 0.12f;
+constexpr int bevel_steps = 2;
 
 void add_quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     auto base = static_cast<std::uint16_t>(m.vertices.size());
@@ -143,12 +148,100 @@ MeshData make_plane() {
     return m;
 }
 
+// Each face is a grid whose outer rows lie in the bevel band; every grid point is pulled onto
+// the rounded surface around the inner box, and its normal points away from that inner box, so
+// the faces stay flat and the edges and corners shade smoothly.
+MeshData make_rounded_box() {
+    MeshData m;
+    const float h = 0.5f, inner = h - bevel;
+    std::vector<float> steps{-h};
+    for (int k = 1; k < bevel_steps; ++k) steps.push_back(-h + bevel * float(k) / bevel_steps);
+    steps.push_back(-inner);
+    for (std::size_t k = steps.size(); k-- > 0;) steps.push_back(-steps[k]);
+    const int n = int(steps.size());
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float s : {-1.0f, 1.0f}) {
+            const auto base = static_cast<std::uint16_t>(m.vertices.size());
+            for (int i = 0; i < n; ++i) {
+                for (int j = 0; j < n; ++j) {
+                    Vec3 p{};
+                    (&p.x)[axis] = s * h;
+                    (&p.x)[(axis + 1) % 3] = steps[std::size_t(i)];
+                    (&p.x)[(axis + 2) % 3] = steps[std::size_t(j)];
+                    const Vec3 core{std::clamp(p.x, -inner, inner), std::clamp(p.y, -inner, inner),
+                                    std::clamp(p.z, -inner, inner)};
+                    const Vec3 normal = normalized(p - core);
+                    m.vertices.push_back({core + normal * bevel, normal});
+                }
+            }
+            for (int i = 0; i + 1 < n; ++i) {
+                for (int j = 0; j + 1 < n; ++j) {
+                    auto at = [&](int a, int b) { return static_cast<std::uint16_t>(base + a * n + b); };
+                    add_triangle(m, at(i, j), at(i + 1, j), at(i + 1, j + 1));
+                    add_triangle(m, at(i, j), at(i + 1, j + 1), at(i, j + 1));
+                }
+            }
+        }
+    }
+    return m;
+}
+
+// A profile of flat caps turning into the side through quarter circles.
+MeshData make_rounded_cylinder() {
+    MeshData m;
+    const float r = 0.5f, h = 1.0f;
+    std::vector<ProfilePoint> rows{{0, -h, {0, -1}}};
+    for (float centre_y : {-h + bevel, h - bevel}) {
+        const bool lower = centre_y < 0;
+        for (int k = 0; k <= bevel_steps; ++k) {
+            const float a = (lower ? float(k - bevel_steps) : float(k)) / bevel_steps * pi / 2;  // -90° … 0° or 0° … 90°
+            rows.push_back({r - bevel + bevel * std::cos(a), centre_y + bevel * std::sin(a), {std::cos(a), std::sin(a)}});
+        }
+    }
+    rows.push_back({0, h, {0, 1}});
+    add_revolution(m, rows);
+    return m;
+}
+
+MeshData make_wedge() {
+    MeshData m;
+    const float h = 0.5f;
+    // Bottom, back and the slope are quads; the two sides are triangles.
+    add_quad(m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
+    add_quad(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});
+    add_quad(m, {-h, -h, h}, {h, -h, h}, {h, h, -h}, {-h, h, -h}, normalized(Vec3{0, 1, 1}));
+    for (float x : {-h, h}) {
+        const auto base = static_cast<std::uint16_t>(m.vertices.size());
+        for (Vec3 p : {Vec3{x, -h, -h}, Vec3{x, -h, h}, Vec3{x, h, -h}}) m.vertices.push_back({p, {x * 2, 0, 0}});
+        add_triangle(m, base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2));
+    }
+    // add_quad keeps the corner order it is given, so turn any quad triangle that faces inwards.
+    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+        const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        if (dot(cross(b.position - a.position, c.position - a.position), a.normal) < 0)
+            std::swap(m.indices[i + 1], m.indices[i + 2]);
+    }
+    return m;
+}
+
 }  // namespace
 
 const MeshData& mesh_data(MeshKind kind) {
-    static const std::array<MeshData, mesh_kind_count> meshes{make_box(),      make_sphere(), make_capsule(),
-                                                              make_cylinder(), make_plane(),  make_cone()};
+    static const std::array<MeshData, mesh_kind_count> meshes{
+        make_box(),  make_sphere(),       make_capsule(),          make_cylinder(), make_plane(),
+        make_cone(), make_rounded_box(), make_rounded_cylinder(), make_wedge()};
     return meshes[static_cast<std::size_t>(kind)];
+}
+
+float mesh_bounding_radius(MeshKind kind) {
+    static const std::array<float, mesh_kind_count> radii = [] {
+        std::array<float, mesh_kind_count> r{};
+        for (int k = 0; k < mesh_kind_count; ++k)
+            for (const MeshVertex& v : mesh_data(static_cast<MeshKind>(k)).vertices)
+                r[std::size_t(k)] = std::max(r[std::size_t(k)], length(v.position));
+        return r;
+    }();
+    return radii[static_cast<std::size_t>(kind)];
 }
 
 }  // namespace platform::render

@@ -1,7 +1,10 @@
 // The built-in procedural meshes, as CPU-side vertex and index lists. Sizes follow the usual
 // engine primitives so that a transform's scale gives the size in world units: box 1 × 1 × 1,
 // sphere 1 across, capsule and cylinder 1 across and 2 tall, cone 1 across and 1 tall, plane
-// 10 × 10 facing up. All are centred on their origin.
+// 10 × 10 facing up. The model-building kinds keep those sizes: a rounded box is a box with
+// rounded edges and corners, a rounded cylinder a cylinder with rounded rims (wheels, barrels,
+// limbs' joints), a wedge a box cut along its diagonal from the bottom front edge to the top back
+// edge (ramps, wings, fins, roofs). All are centred on their bounding box's centre.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +14,8 @@
 
 namespace platform::render {
 
-enum class MeshKind { box, sphere, capsule, cylinder, plane, cone };
-inline constexpr int mesh_kind_count = 6;
+enum class MeshKind { box, sphere, capsule, cylinder, plane, cone, rounded_box, rounded_cylinder, wedge };
+inline constexpr int mesh_kind_count = 9;
 
 struct MeshVertex {
     Vec3 position;
@@ -26,5 +29,8 @@ struct MeshData {
 };
 
 const MeshData& mesh_data(MeshKind kind);
+
+// Radius of the sphere around the origin that holds the unit mesh of `kind`.
+float mesh_bounding_radius(MeshKind kind);
 
 }  // namespace platform::render

@@ -10,7 +10,10 @@ const bool mesh_kinds = [] {
                                      {"Capsule", MeshKind::capsule},
                                      {"Cylinder", MeshKind::cylinder},
                                      {"Plane", MeshKind::plane},
-                                     {"Cone", MeshKind::cone}});
+                                     {"Cone", MeshKind::cone},
+                                     {"RoundedBox", MeshKind::rounded_box},
+                                     {"RoundedCylinder", MeshKind::rounded_cylinder},
+                                     {"Wedge", MeshKind::wedge}});
     return true;
 }();
 }  // namespace

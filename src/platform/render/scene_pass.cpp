@@ -93,9 +93,6 @@ constexpr const char* depth_fragment = R"(#version 330 core
 void main() {}
 )";
 
-// Radius of each unit mesh's bounding sphere (see mesh_data.hpp for the sizes).
-constexpr float unit_radius[mesh_kind_count] = {0.8661f, 0.5f, 1.0f, 1.1181f, 7.0711f, 0.7072f};
-
 // How far behind the shadowed region (towards the light) casters are still caught.
 constexpr float shadow_caster_reach = 40.0f;
 
@@ -235,10 +232,28 @@ ScenePass::~ScenePass() {
 
 // ---- gathering ----------------------------------------------------------------------------------
 
+// One walk down the active part of the hierarchy finds every camera, mesh, light and render
+// setting of the frame, in hierarchy order.
+void ScenePass::find_parts(const GameObject& object) {
+    if (!object.active_in_hierarchy()) return;  // and neither is anything below it
+    for (const auto& c : object.components()) {
+        Component* component = c.get();
+        if (auto* r = component_as<MeshRenderer>(component)) {
+            if (r->enabled()) meshes_.push_back(r);
+        } else if (auto* camera = component_as<Camera>(component)) {
+            if (camera->enabled()) cameras_.push_back(camera);
+        } else if (auto* l = component_as<Light>(component)) {
+            if (!light_ && l->enabled()) light_ = l;
+        } else if (auto* s = component_as<RenderSettings>(component)) {
+            if (!settings_ && s->enabled()) settings_ = s;
+        }
+    }
+    for (const auto& child : object.children()) find_parts(*child);
+}
+
 void ScenePass::gather(Engine& engine) {
     for (auto& list : items_) list.clear();
-    for (MeshRenderer* r : engine.find_objects_of_type<MeshRenderer>()) {
-        if (!r->enabled()) continue;
+    for (MeshRenderer* r : meshes_) {
         const Transform& t = r->transform();
         const Mat4& m = t.local_to_world();
         Item item{};
@@ -248,7 +263,7 @@ void ScenePass::gather(Engine& engine) {
         item.centre = {m.m[12], m.m[13], m.m[14]};
         const float sx = length(Vec3{m.m[0], m.m[1], m.m[2]}), sy = length(Vec3{m.m[4], m.m[5], m.m[6]}),
                     sz = length(Vec3{m.m[8], m.m[9], m.m[10]});
-        item.radius = unit_radius[static_cast<int>(r->mesh)] * std::max({sx, sy, sz});
+        item.radius = mesh_bounding_radius(r->mesh) * std::max({sx, sy, sz});
         item.casts = r->cast_shadows;
         items_[static_cast<std::size_t>(r->mesh)].push_back(item);
     }
@@ -269,18 +284,8 @@ void ScenePass::gather(Engine& engine) {
     }
 
     // The first enabled light; without one the scene still gets a plain key light so it reads.
-    const Light* light = nullptr;
-    for (Light* l : engine.find_objects_of_type<Light>())
-        if (l->enabled()) {
-            light = l;
-            break;
-        }
-    const RenderSettings* settings = nullptr;
-    for (RenderSettings* s : engine.find_objects_of_type<RenderSettings>())
-        if (s->enabled()) {
-            settings = s;
-            break;
-        }
+    const Light* light = light_;
+    const RenderSettings* settings = settings_;
     if (light) {
         light_direction_ = normalized(light->transform().forward());
         const float i = std::max(light->intensity, 0.0f);
@@ -315,9 +320,12 @@ int ScenePass::upload(MeshKind kind, const std::vector<const Item*>& items) {
 // ---- drawing ------------------------------------------------------------------------------------
 
 void ScenePass::draw(Engine& engine, GLuint target, int width, int height, RenderStats& stats) {
-    std::vector<Camera*> cameras;
-    for (Camera* c : engine.find_objects_of_type<Camera>())
-        if (c->enabled()) cameras.push_back(c);
+    meshes_.clear();
+    cameras_.clear();
+    light_ = nullptr;
+    settings_ = nullptr;
+    for (const auto& root : engine.roots()) find_parts(*root);
+    std::vector<Camera*>& cameras = cameras_;
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -384,7 +392,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
         glUseProgram(depth_program_);
         glUniformMatrix4fv(depth_light_view_projection_, 1, GL_FALSE, light_view_projection.m);
         const auto light_planes = frustum_planes(light_view_projection);
-        std::vector<const Item*> casters;
+        std::vector<const Item*>& casters = picked_;
         for (int k = 0; k < mesh_kind_count; ++k) {
             casters.clear();
             for (const Item& item : items_[std::size_t(k)])
@@ -439,10 +447,12 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
 
     // Large occluders first, the ground last, and near to far within a kind, so hidden pixels
     // fail the depth test before they are shaded.
-    constexpr MeshKind order[] = {MeshKind::box,     MeshKind::cylinder, MeshKind::capsule,
+    constexpr MeshKind order[] = {MeshKind::box,     MeshKind::rounded_box, MeshKind::wedge,
+                                  MeshKind::cylinder, MeshKind::rounded_cylinder, MeshKind::capsule,
                                   MeshKind::sphere,  MeshKind::cone,     MeshKind::plane};
+    static_assert(std::size(order) == mesh_kind_count, "every mesh kind is drawn");
     const Vec3 eye = camera.transform().position(), forward = camera.transform().forward();
-    std::vector<const Item*> visible;
+    std::vector<const Item*>& visible = picked_;
     for (MeshKind kind : order) {
         const int k = static_cast<int>(kind);
         visible.clear();

@@ -70,9 +70,12 @@ TEST(MeshData, EveryKindIsClosedOrFlatWoundOutwardAndOfItsUnitSize) {
     struct Case {
         MeshKind kind;
         Vec3 half_extent;
+        Vec3 inside{};  // a point inside the shape that every face looks away from
     } cases[] = {{MeshKind::box, {0.5f, 0.5f, 0.5f}},     {MeshKind::sphere, {0.5f, 0.5f, 0.5f}},
                  {MeshKind::capsule, {0.5f, 1, 0.5f}},    {MeshKind::cylinder, {0.5f, 1, 0.5f}},
-                 {MeshKind::plane, {5, 0, 5}},            {MeshKind::cone, {0.5f, 0.5f, 0.5f}}};
+                 {MeshKind::plane, {5, 0, 5}},            {MeshKind::cone, {0.5f, 0.5f, 0.5f}},
+                 {MeshKind::rounded_box, {0.5f, 0.5f, 0.5f}}, {MeshKind::rounded_cylinder, {0.5f, 1, 0.5f}},
+                 {MeshKind::wedge, {0.5f, 0.5f, 0.5f}, {0, -0.2f, -0.2f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
         const MeshData& mesh = mesh_data(c.kind);
@@ -96,9 +99,55 @@ TEST(MeshData, EveryKindIsClosedOrFlatWoundOutwardAndOfItsUnitSize) {
             ASSERT_GT(length(n), 0) << "degenerate triangle " << i / 3;
             const Vec3 centroid = (a.position + b.position + d.position) / 3;
             if (c.kind == MeshKind::plane) EXPECT_GT(n.y, 0);
-            else EXPECT_GT(dot(n, centroid), 0) << "triangle " << i / 3;
+            else EXPECT_GT(dot(n, centroid - c.inside), 0) << "triangle " << i / 3;
             EXPECT_GT(dot(n, a.normal + b.normal + d.normal), 0) << "triangle " << i / 3;
         }
+    }
+}
+
+// Round surfaces shade without creases: wherever two vertices meet, they share one normal. Flat
+// faces keep hard edges: each vertex's normal is the normal of the face it belongs to.
+TEST(MeshData, RoundKindsHaveOneNormalPerPointAndFlatKindsFaceNormals) {
+    for (MeshKind kind : {MeshKind::sphere, MeshKind::rounded_box, MeshKind::rounded_cylinder}) {
+        SCOPED_TRACE(int(kind));
+        const MeshData& mesh = mesh_data(kind);
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
+            for (std::size_t j = i + 1; j < mesh.vertices.size(); ++j)
+                if (length(mesh.vertices[i].position - mesh.vertices[j].position) < 1e-4f)
+                    EXPECT_GT(dot(mesh.vertices[i].normal, mesh.vertices[j].normal), 0.999f) << "vertices " << i << ", " << j;
+    }
+    for (MeshKind kind : {MeshKind::box, MeshKind::wedge}) {
+        SCOPED_TRACE(int(kind));
+        const MeshData& mesh = mesh_data(kind);
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const Vec3 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
+                       d = mesh.vertices[mesh.indices[i + 2]].position;
+            const Vec3 face = normalized(cross(b - a, d - a));
+            for (int k = 0; k < 3; ++k) EXPECT_GT(dot(mesh.vertices[mesh.indices[i + k]].normal, face), 0.9999f);
+        }
+    }
+    // The rounded box is flat across the middle of its faces and turns smoothly at its edges: a
+    // vertex on an edge's rounding leans between the two faces it joins.
+    const MeshData& rounded = mesh_data(MeshKind::rounded_box);
+    int leaning = 0;
+    for (const MeshVertex& v : rounded.vertices) {
+        const Vec3 p = v.position;
+        if (std::abs(p.x) < 0.3f && std::abs(p.z) < 0.3f && p.y > 0) {
+            EXPECT_NEAR(v.normal.y, 1, 1e-5f);
+            EXPECT_NEAR(p.y, 0.5f, 1e-5f);
+        }
+        if (v.normal.y > 0.1f && v.normal.y < 0.9f && v.normal.x > 0.1f) ++leaning;
+    }
+    EXPECT_GT(leaning, 0);
+}
+
+TEST(MeshData, BoundingRadiusHoldsEveryVertex) {
+    for (int k = 0; k < mesh_kind_count; ++k) {
+        const auto kind = static_cast<MeshKind>(k);
+        float farthest = 0;
+        for (const MeshVertex& v : mesh_data(kind).vertices) farthest = std::max(farthest, length(v.position));
+        EXPECT_FLOAT_EQ(mesh_bounding_radius(kind), farthest) << k;
+        EXPECT_GT(farthest, 0.49f) << k;
     }
 }
 

@@ -101,23 +101,28 @@ TEST_F(SceneRenderTest, ShadowMapDarkensTheGroundUnderABoxOnlyWhenShadowsAreOn) 
 TEST_F(SceneRenderTest, EveryMeshKindDrawsAtItsPlaceAndKindsAreDrawnInOneCallEach) {
     Camera& camera = add_camera({0, 0, -12}, {0, 0, 0});
     add_light({30, 30, 0}, true);
-    const MeshKind kinds[] = {MeshKind::box, MeshKind::sphere, MeshKind::capsule, MeshKind::cylinder, MeshKind::cone};
-    for (int i = 0; i < 5; ++i) {
-        add_mesh(kinds[i], {float(i - 2) * 2.5f, 0, 0});
-        add_mesh(kinds[i], {float(i - 2) * 2.5f, 2.5f, 0});
+    const MeshKind kinds[] = {MeshKind::box,         MeshKind::sphere,           MeshKind::capsule,
+                              MeshKind::cylinder,    MeshKind::cone,             MeshKind::rounded_box,
+                              MeshKind::rounded_cylinder, MeshKind::wedge};
+    constexpr int count = int(std::size(kinds));
+    // Two of each kind, a column per kind in two rows of four columns.
+    auto place = [](int i, float up) { return Vec3{float(i % 4) * 2.5f - 3.75f, float(i / 4) * 5 - 3.5f + up, 0}; };
+    for (int i = 0; i < count; ++i) {
+        add_mesh(kinds[i], place(i, 0));
+        add_mesh(kinds[i], place(i, 2.5f));
     }
     add_mesh(MeshKind::box, {0, 0, -40});  // behind the camera: culled
     engine.frame(1.0 / 60);
     const Picture picture = draw();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_GT(pixel_at(picture, camera, {float(i - 2) * 2.5f, 0, -0.2f}).brightness(), 0.1f);
+        EXPECT_GT(pixel_at(picture, camera, place(i, 0) + Vec3{0, 0, -0.2f}).brightness(), 0.1f);
     }
     const RenderStats& stats = renderer->stats();
-    EXPECT_EQ(stats.meshes_drawn, 10);
+    EXPECT_EQ(stats.meshes_drawn, 2 * count);
     EXPECT_EQ(stats.meshes_culled, 1);
-    // Five kinds: one shadow draw and one lit draw each (the scene has no UI).
-    EXPECT_EQ(stats.draw_calls, 10);
+    // One shadow draw and one lit draw per kind (the scene has no UI).
+    EXPECT_EQ(stats.draw_calls, 2 * count);
 }
 
 TEST_F(SceneRenderTest, WithoutAnEnabledCameraTheFrameIsBlack) {
