@@ -12,12 +12,16 @@
 
 namespace platform {
 class Engine;
+class GameObject;
 }
 
 namespace platform::render {
 
 struct RenderStats;
 class Camera;
+class Light;
+class MeshRenderer;
+class RenderSettings;
 
 namespace detail {
 
@@ -51,6 +55,7 @@ private:
         GLsizei index_count = 0;
     };
 
+    void find_parts(const GameObject& object);
     void gather(Engine& engine);
     void draw_camera(Camera& camera, GLuint target, int width, int height, RenderStats& stats);
     int upload(MeshKind kind, const std::vector<const Item*>& items);
@@ -58,6 +63,12 @@ private:
     std::array<KindBuffers, mesh_kind_count> kinds_{};
     std::array<std::vector<Item>, mesh_kind_count> items_;
     std::vector<Instance> staging_;
+    // This frame's parts of the scene, and the items one draw picks; kept to spare allocations.
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<Camera*> cameras_;
+    const Light* light_ = nullptr;
+    const RenderSettings* settings_ = nullptr;
+    std::vector<const Item*> picked_;
     GLuint lit_program_ = 0, depth_program_ = 0;
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
     struct {
