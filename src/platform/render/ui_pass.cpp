@@ -1,4 +1,4 @@
-// Sections: shaders · set-up · collecting graphics · images · text · focus · drawing.
+// Sections: shaders · set-up · images · text · focus · collecting graphics · drawing.
 #include "platform/render/ui_pass.hpp"
 
 #include <algorithm>
@@ -237,6 +237,25 @@ void UiPass::add_focus_frame(const GameObject& focused) {
     add_quad({r.max.x, r.min.y}, {hi.x, r.max.y}, uv, uv, frame_color);  // right
 }
 
+// ---- collecting graphics ------------------------------------------------------------------------
+
+// One walk down the active part of the hierarchy, carrying the sort order of the outermost
+// canvas above, so no object looks up its ancestors.
+void UiPass::collect(const GameObject& object, int order, bool in_canvas) {
+    if (!object.active_in_hierarchy()) return;  // and neither is anything below it
+    if (!in_canvas)
+        if (const auto* canvas = object.get_component<ui::Canvas>()) {
+            order = canvas->sort_order;
+            in_canvas = true;
+        }
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        if (const auto* image = dynamic_cast<const ui::Image*>(c.get())) entries_.push_back({order, image, nullptr});
+        else if (const auto* text = dynamic_cast<const ui::Text*>(c.get())) entries_.push_back({order, nullptr, text});
+    }
+    for (const auto& child : object.children()) collect(*child, order, in_canvas);
+}
+
 // ---- drawing ------------------------------------------------------------------------------------
 
 void UiPass::draw(Engine& engine, int width, int height, RenderStats& stats) {
@@ -246,27 +265,12 @@ void UiPass::draw(Engine& engine, int width, int height, RenderStats& stats) {
     const Component* focus = ui && ui->focus_highlighted() ? ui->focused() : nullptr;
     focused_ = focus ? &focus->game_object() : nullptr;
     // Canvases draw in order of their sort order, each in hierarchy order (later on top).
-    struct Entry {
-        int order;
-        const Component* graphic;
-    };
-    std::vector<Entry> entries;
-    engine.for_each_object([&](GameObject& object) {
-        if (!object.active_in_hierarchy()) return;
-        int order = 0;
-        for (const GameObject* o = &object; o; o = o->parent())
-            if (const auto* canvas = o->get_component<ui::Canvas>(); canvas && canvas->is_root()) {
-                order = canvas->sort_order;
-                break;
-            }
-        for (const auto& c : object.components())
-            if (c->enabled() && (dynamic_cast<const ui::Image*>(c.get()) || dynamic_cast<const ui::Text*>(c.get())))
-                entries.push_back({order, c.get()});
-    });
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    for (const Entry& e : entries) {
-        if (const auto* image = dynamic_cast<const ui::Image*>(e.graphic)) add_image(*image);
-        else add_text(*static_cast<const ui::Text*>(e.graphic));
+    entries_.clear();
+    for (const auto& root : engine.roots()) collect(*root, 0, false);
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    for (const Entry& e : entries_) {
+        if (e.image) add_image(*e.image);
+        else add_text(*e.text);
     }
     // Over everything: only the topmost canvas's elements take the focus.
     if (focused_) add_focus_frame(*focused_);

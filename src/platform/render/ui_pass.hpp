@@ -43,6 +43,14 @@ private:
         Color color;
     };
 
+    // A graphic to draw and the sort order of the canvas it is in.
+    struct Entry {
+        int order;
+        const ui::Image* image;
+        const ui::Text* text;
+    };
+
+    void collect(const GameObject& object, int order, bool in_canvas);
     void add_image(const ui::Image& image);
     void add_text(const ui::Text& text);
     void add_focus_frame(const GameObject& focused);
@@ -51,6 +59,7 @@ private:
 
     FontAtlas font_;
     std::vector<Vertex> vertices_;
+    std::vector<Entry> entries_;
     const GameObject* focused_ = nullptr;  // the element framed in this pass, if any
     GLuint program_ = 0, vao_ = 0, buffer_ = 0, texture_ = 0;
     GLint screen_uniform_ = -1, atlas_uniform_ = -1;
