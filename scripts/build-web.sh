@@ -120,8 +120,9 @@ web_cmake() {
 # build_library DEV_PACKAGE BUILDER [CMAKE ARGS...]: builds the pinned source once per version.
 build_library() {
   local dev=$1 builder=$2; shift 2
-  local source version
-  read -r source version < <(pinned "$dev")
+  local source version pin
+  pin=$(pinned "$dev")
+  read -r source version <<<"$pin"
   local stamp=$prefix/.built/$source-${version//:/_}
   if [ -f "$stamp" ]; then echo "== $source $version: cached"; return 0; fi
   echo "== $source $version: building for the web"
@@ -155,8 +156,7 @@ with_sqlite() {
   mkdir -p "$prefix/lib" "$prefix/include"
   rm -f "$prefix/lib/libsqlite3.a"
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
-  cp "$work/sqlite3.h" "$src/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||
-    cp "$work/sqlite3.h" "$prefix/include/"
+  cp "$work/sqlite3.h" "$src/src/sqlite3ext.h" "$prefix/include/"
 }
 
 # stb is header-only upstream; Debian compiles the implementations into libstb, and so do we.
