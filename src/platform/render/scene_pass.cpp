@@ -232,28 +232,10 @@ ScenePass::~ScenePass() {
 
 // ---- gathering ----------------------------------------------------------------------------------
 
-// One walk down the active part of the hierarchy finds every camera, mesh, light and render
-// setting of the frame, in hierarchy order.
-void ScenePass::find_parts(const GameObject& object) {
-    if (!object.active_in_hierarchy()) return;  // and neither is anything below it
-    for (const auto& c : object.components()) {
-        Component* component = c.get();
-        if (auto* r = component_as<MeshRenderer>(component)) {
-            if (r->enabled()) meshes_.push_back(r);
-        } else if (auto* camera = component_as<Camera>(component)) {
-            if (camera->enabled()) cameras_.push_back(camera);
-        } else if (auto* l = component_as<Light>(component)) {
-            if (!light_ && l->enabled()) light_ = l;
-        } else if (auto* s = component_as<RenderSettings>(component)) {
-            if (!settings_ && s->enabled()) settings_ = s;
-        }
-    }
-    for (const auto& child : object.children()) find_parts(*child);
-}
-
 void ScenePass::gather(Engine& engine) {
     for (auto& list : items_) list.clear();
-    for (MeshRenderer* r : meshes_) {
+    for (MeshRenderer* r : engine.find_objects_of_type<MeshRenderer>()) {
+        if (!r->enabled()) continue;
         const Transform& t = r->transform();
         const Mat4& m = t.local_to_world();
         Item item{};
@@ -284,8 +266,18 @@ void ScenePass::gather(Engine& engine) {
     }
 
     // The first enabled light; without one the scene still gets a plain key light so it reads.
-    const Light* light = light_;
-    const RenderSettings* settings = settings_;
+    const Light* light = nullptr;
+    for (Light* l : engine.find_objects_of_type<Light>())
+        if (l->enabled()) {
+            light = l;
+            break;
+        }
+    const RenderSettings* settings = nullptr;
+    for (RenderSettings* s : engine.find_objects_of_type<RenderSettings>())
+        if (s->enabled()) {
+            settings = s;
+            break;
+        }
     if (light) {
         light_direction_ = normalized(light->transform().forward());
         const float i = std::max(light->intensity, 0.0f);
@@ -320,12 +312,9 @@ int ScenePass::upload(MeshKind kind, const std::vector<const Item*>& items) {
 // ---- drawing ------------------------------------------------------------------------------------
 
 void ScenePass::draw(Engine& engine, GLuint target, int width, int height, RenderStats& stats) {
-    meshes_.clear();
-    cameras_.clear();
-    light_ = nullptr;
-    settings_ = nullptr;
-    for (const auto& root : engine.roots()) find_parts(*root);
-    std::vector<Camera*>& cameras = cameras_;
+    std::vector<Camera*> cameras;
+    for (Camera* c : engine.find_objects_of_type<Camera>())
+        if (c->enabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -392,7 +381,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
         glUseProgram(depth_program_);
         glUniformMatrix4fv(depth_light_view_projection_, 1, GL_FALSE, light_view_projection.m);
         const auto light_planes = frustum_planes(light_view_projection);
-        std::vector<const Item*>& casters = picked_;
+        std::vector<const Item*> casters;
         for (int k = 0; k < mesh_kind_count; ++k) {
             casters.clear();
             for (const Item& item : items_[std::size_t(k)])
@@ -452,7 +441,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
                                   MeshKind::sphere,  MeshKind::cone,     MeshKind::plane};
     static_assert(std::size(order) == mesh_kind_count, "every mesh kind is drawn");
     const Vec3 eye = camera.transform().position(), forward = camera.transform().forward();
-    std::vector<const Item*>& visible = picked_;
+    std::vector<const Item*> visible;
     for (MeshKind kind : order) {
         const int k = static_cast<int>(kind);
         visible.clear();
