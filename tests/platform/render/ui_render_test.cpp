@@ -159,4 +159,23 @@ TEST_F(UiFixture, LaterCanvasesAndLaterSiblingsDrawOnTop) {
     EXPECT_TRUE(near_colour(draw().at(width / 2, height / 2), 255, 0, 0));
 }
 
+TEST_F(UiFixture, ANestedCanvasDrawsWithTheCanvasItIsPlacedIn) {
+    GameObject& back = element("Back", {400, 400});
+    back.add_component<ui::Image>().color = {1, 0, 0, 1};
+    // An overlay over the main canvas, holding a nested canvas whose own sort order is lower:
+    // only the outermost canvas's order counts, so the nested graphic is still on top.
+    GameObject& overlay = engine.create_object("Overlay");
+    overlay.add_component<ui::Canvas>().sort_order = 1;
+    GameObject& nested = engine.create_object("Nested", &overlay);
+    nested.add_component<ui::RectTransform>().size_delta = {400, 400};
+    nested.add_component<ui::Canvas>().sort_order = -5;
+    GameObject& inner = engine.create_object("Inner", &nested);
+    inner.add_component<ui::RectTransform>().size_delta = {100, 100};
+    inner.add_component<ui::Image>().color = {0, 1, 0, 1};
+    EXPECT_TRUE(near_colour(draw().at(width / 2, height / 2), 0, 255, 0));
+    // Below an inactive object nothing draws, however deep.
+    nested.set_active(false);
+    EXPECT_TRUE(near_colour(draw().at(width / 2, height / 2), 255, 0, 0));
+}
+
 }  // namespace
