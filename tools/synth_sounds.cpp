@@ -1,5 +1,6 @@
 // Synthesises the game's sound clips and writes them as WAV files (mono, 22050 Hz, 16-bit):
-// footsteps, landing, punch, hit, the menu clicks, the engine hum and the music loop.
+// footsteps, landing, punch, hit, the axe's throw and catch, collapses, explosions, gunfire, a bullet
+// striking the character, pick-ups, the menu clicks, the engine hum and the music loop.
 // The output is the same on every run (fixed seeds), so regenerated files only change when
 // this program does.
 //
@@ -170,6 +171,100 @@ Samples hit() {
     return s;
 }
 
+// The thrown axe leaving the hand: a rising swish of filtered noise.
+Samples throw_swish() {
+    Samples s(frames(0.32));
+    Noise noise(31);
+    double low = 0, band = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        const double centre = 350 * std::pow(6.0, t / 0.32);
+        const double f = 2 * std::sin(pi * centre / rate);
+        low += f * band;
+        band += f * (noise.next() - low - 0.6 * band);
+        s[i] = band * std::pow(std::sin(pi * t / 0.32), 2);
+    }
+    finish(s, 0.6);
+    return s;
+}
+
+// The axe slapping back into the palm: a short wooden clack over a dull knock. Short, since the
+// axe is put away a moment later.
+Samples catch_clack() {
+    Samples s(frames(0.16));
+    Noise noise(37);
+    LowPass dull(1800);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        s[i] = 1.2 * dull(noise.next()) * strike(t, 0.0008, 0.012) +
+               0.7 * std::sin(2 * pi * 520 * t) * strike(t, 0.001, 0.03) + 0.5 * std::sin(2 * pi * 180 * t) * strike(t, 0.002, 0.04);
+    }
+    finish(s, 0.7);
+    return s;
+}
+
+// A building coming down: a deep rumble that swells and dies away, with bricks clattering on top.
+Samples collapse() {
+    Samples s(frames(1.8));
+    Noise noise(43), bricks(47);
+    LowPass rumble(160), rumble2(160), clatter(2400);
+    Glide groan{70, 38, 1.2};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        const double body = rumble2(rumble(noise.next())) * 9 * strike(t, 0.25, 0.6);
+        double crack = 0;
+        for (int k = 0; k < 9; ++k) crack += strike(t - 0.1 - 0.13 * k - 0.02 * (k % 3), 0.001, 0.03) * (1 - 0.08 * k);
+        s[i] = body + 0.5 * groan(t) * strike(t, 0.2, 0.5) + clatter(bricks.next()) * crack;
+    }
+    finish(s, 0.8);
+    return s;
+}
+
+// A tank or a jet going up: a sharp crack, a deep boom falling in pitch, and a long rumbling tail.
+Samples explosion() {
+    Samples s(frames(1.6));
+    Noise noise(53);
+    LowPass crack(4000), boom(300), boom2(300), tail(120);
+    Glide thump{90, 30, 0.4};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        const double n = noise.next();
+        s[i] = 0.8 * crack(n) * strike(t, 0.0005, 0.025) + 5 * boom2(boom(n)) * strike(t, 0.003, 0.25) +
+               0.9 * thump(t) * strike(t, 0.002, 0.2) + 6 * tail(n) * strike(t, 0.05, 0.5);
+    }
+    finish(s, 0.85);
+    return s;
+}
+
+// A gun on a stand firing: a snappy report with a short low body.
+Samples gunshot() {
+    Samples s(frames(0.35));
+    Noise noise(59);
+    LowPass bright(5000), body(700);
+    Glide pop{200, 80, 0.05};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        const double n = noise.next();
+        s[i] = bright(n) * strike(t, 0.0004, 0.012) + 1.6 * body(n) * strike(t, 0.001, 0.06) + 0.6 * pop(t) * strike(t, 0.001, 0.04);
+    }
+    finish(s, 0.8);
+    return s;
+}
+
+// A bullet striking the character: a thick, padded thud with a grunt-like low tone.
+Samples bullet_hit() {
+    Samples s(frames(0.25));
+    Noise noise(61);
+    LowPass thud(900);
+    Glide body{140, 70, 0.1};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = time_of(i);
+        s[i] = 1.8 * thud(noise.next()) * strike(t, 0.001, 0.03) + 0.8 * body(t) * strike(t, 0.003, 0.07);
+    }
+    finish(s, 0.8);
+    return s;
+}
+
 // ---- clicks ---------------------------------------------------------------------------------------
 
 // A soft sine blip with a hint of its octave, the basis of the menu sounds.
@@ -317,6 +412,14 @@ int main(int argc, char** argv) {
         {"land.wav", landing},
         {"punch.wav", punch},
         {"hit.wav", hit},
+        {"throw.wav", throw_swish},
+        {"catch.wav", catch_clack},
+        {"collapse.wav", collapse},
+        {"explosion.wav", explosion},
+        {"gunshot.wav", gunshot},
+        {"bullet_hit.wav", bullet_hit},
+        // Picking something up: a bright rising pair of notes.
+        {"pickup.wav", [] { return blips(0.3, {{0, 783.99}, {0.06, 1174.66}}, 0.06, 0.6); }},
         {"click1.wav", [] { return blips(0.09, {{0, 1320}}, 0.018); }},
         {"click2.wav", [] { return blips(0.09, {{0, 990}}, 0.02); }},
         {"click3.wav", tick},

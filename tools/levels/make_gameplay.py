@@ -28,6 +28,7 @@ ROOT = os.path.join(HERE, "..", "..", "data")
 
 PLAYER_LAYER = 8
 WEAPON_LAYER = 10
+BULLET_LAYER = 13  # bullets never pair with each other (layers.json), so a crowd of them stays cheap
 GROUND_MASK = 1 << 0
 CAMERA_OBSTACLE_MASK = 0xffffffff & ~((1 << PLAYER_LAYER) | (1 << WEAPON_LAYER))
 
@@ -119,8 +120,9 @@ def thrown_axe(number):
     """The character's thrown axe. It is no child of the character: once thrown it flies in world
     space, and its outbound point stays put while the character walks or turns."""
     return obj("Player%dAxe" % number, active=False, tag="Punch", layer=WEAPON_LAYER,
-               components=[comp("BoomerangWeapon"), comp("Rigidbody", is_kinematic=True, use_gravity=False),
-                           comp("BoxCollider", size=[0.9, 0.3, 0.9])],
+               components=[comp("BoomerangWeapon", CatchSound="audio/catch.wav"),
+                           comp("Rigidbody", is_kinematic=True, use_gravity=False),
+                           comp("BoxCollider", size=[0.9, 0.3, 0.9])] + world_sound("throw", play_on_awake=True),
                children=[obj("Spin", children=axe_visual(scale=1.4))])
 
 
@@ -138,15 +140,43 @@ def aim_marker(number):
                                                     disc("Centre", "#ffd23f", 0.35, 0.04)])])
 
 
+# ---- sound ----------------------------------------------------------------------------------------
+# The mix, at full music and sound settings (the menu's sliders scale the two channels): the
+# themes are synthesised at an RMS of -20 dBFS and play at full volume, so the music sits under
+# the action; each effect's volume below puts its peak, heard from the camera, between -8 and
+# -11 dBFS, so several at once stay clear of clipping. Gunfire, the most frequent, is the softest.
+# World sounds are positional and keep their full level out to WORLD_SOUND_NEAR units, about the
+# camera's distance to what the character is hitting, then fade with distance.
+WORLD_SOUND_NEAR = 15
+WORLD_SOUND_FAR = 120
+EFFECT_VOLUME = {"hit": 0.4, "collapse": 0.45, "explosion": 0.45, "gunshot": 0.35, "bullet_hit": 0.45,
+                 "throw": 0.5, "catch": 0.45, "pickup": 0.5}
+# Level music by the kind of mission: knocking things down, or carrying and reaching.
+THEME_OF_KIND = {"destroy": "audio/destroy_theme.wav", "carry": "audio/carry_theme.wav",
+                 "reach": "audio/carry_theme.wav"}
+
+
+def world_sound(name, play_on_awake=False):
+    """A positional source for one of the effects above, following the sound volume the menu sets."""
+    return [comp("AudioSource", clip="audio/%s.wav" % name, play_on_awake=play_on_awake, spatial_blend=1,
+                 volume=EFFECT_VOLUME[name], min_distance=WORLD_SOUND_NEAR, max_distance=WORLD_SOUND_FAR),
+            sound_volume()]
+
+
+def sound_burst(name, lifetime):
+    """A template that sounds once where it is spawned and then removes itself."""
+    return obj(name.title().replace("_", ""), world_sound(name, play_on_awake=True) +
+               [comp("SelfDestruct", selfdestruct_in=lifetime)])
+
+
 # ---- targets --------------------------------------------------------------------------------------
 
 def building(name, position, height, color, mission):
     return obj(name, [comp("BuildingDestroy", _anim=ref("%s/%s" % (mission, name)),
-                           _AudioSource=ref("%s/%s" % (mission, name))),
+                           _AudioSource=ref("%s/%s" % (mission, name)), DestroyedFx="templates/Collapse.json"),
                       comp("BoxCollider", size=[2.2, height, 2.2], center=[0, height / 2, 0]),
-                      comp("Animator", controller="animation/building.json"),
-                      comp("AudioSource", clip="audio/hit.wav", spatial_blend=1, volume=0.8),
-                      sound_volume(),
+                      comp("Animator", controller="animation/building.json")] +
+               world_sound("hit") + [
                       comp("HudNavigationElement", world_offset=[0, height + 0.5, 0])],
                [obj("Model", children=building_model(height, color))], position=list(position))
 
@@ -159,7 +189,8 @@ def building_model(height, color):
 
 
 def tank(name, position, heading=0):
-    return obj(name, [comp("BuildingDestroy", tank=True, _TankDestory="templates/TankWreck.json"),
+    return obj(name, [comp("BuildingDestroy", tank=True, _TankDestory="templates/TankWreck.json",
+                           DestroyedFx="templates/Explosion.json"),
                       comp("BoxCollider", size=[2.4, 3.0, 3.4], center=[0, 1.5, 0]),
                       comp("HudNavigationElement", world_offset=[0, 3.2, 0])],
                tank_model(), position=list(position), rotation=[0, 180 + heading, 0])
@@ -179,7 +210,7 @@ def jet_route(name, waypoints, speed, mission):
     path = mission + "/" + name
     mover = obj(name, [comp("Waypoints", waypoints=[ref(path + "Route/" + w["name"]) for w in waypoints],
                             Damageobj=ref(path + "/Jet"), speed=speed, WPradius=1)],
-                [obj("Jet", [comp("BuildingDestroy", Jet=True), comp("BoxCollider", size=[4.0, 1.6, 4.5]),
+                [obj("Jet", [comp("BuildingDestroy", Jet=True, DestroyedFx="templates/Explosion.json"), comp("BoxCollider", size=[4.0, 1.6, 4.5]),
                              comp("HudNavigationElement", world_offset=[0, 1.5, 0])], jet_model())])
     return [mover, obj(name + "Route", children=waypoints)]
 
@@ -359,6 +390,8 @@ def mission_objects(entry, frame):
         return [enemies.patrol_spots([frame.place(p) for p in entry["points"]], name, frame.mission)]
     if kind == "trigger":
         return [trigger(entry, frame)]
+    if kind == "carried":  # the step point that hands it over plays its source
+        return [look_of(entry, frame, world_sound("pickup"))]
     if kind in ("prop", "carried"):
         return [look_of(entry, frame)]
     if kind == "boomerang":
@@ -675,8 +708,8 @@ def gameplay_scene(levels):
         # Reports each level's start, completion and failure to the analytics service.
         obj("AnalyticsManager", [comp("AnalyticsManager")]),
         # The level's music, at the volume the menu's music slider set.
-        obj("LevelMusic", [comp("AudioSource", clip="audio/music_loop.wav", loop=True, play_on_awake=True),
-                           comp("MusicOnOff", IsMusic=True)]),
+        obj("LevelMusic", [comp("AudioSource", loop=True, play_on_awake=False), comp("MusicOnOff", IsMusic=True),
+                           comp("LevelTheme", Themes=themes(levels))]),
         obj("InGameUiHandler", [handler_component]),
         obj("GameManager", [comp("GameManager", _ingamegui=ref("InGameUiHandler"))]),
         # The melee enemies' punches are heard on the main camera's audio source.
@@ -700,6 +733,13 @@ def gameplay_scene(levels):
     return {"objects": objects}
 
 
+def themes(levels):
+    """The level music, by level number; level 0 does not exist and borrows level 1's."""
+    by_number = {level["number"]: THEME_OF_KIND[level["mission"]["kind"]] for level in levels}
+    return [by_number[min(by_number)]] + [by_number.get(n, by_number[min(by_number)])
+                                          for n in range(1, max(by_number) + 1)]
+
+
 def tank_wreck():
     pieces = []
     for i, (pos, scale, color) in enumerate([
@@ -714,10 +754,12 @@ def tank_wreck():
 
 
 def bullet():
-    return obj("Bullet", [comp("Bullet", moveSpeed=7), comp("Rigidbody", mass=0.2, use_gravity=True),
+    # The gun's report comes from the bullet as it leaves the barrel.
+    return obj("Bullet", [comp("Bullet", moveSpeed=7, HitFx="templates/BulletHit.json"),
+                          comp("Rigidbody", mass=0.2, use_gravity=True),
                           comp("SphereCollider", radius=0.35, is_trigger=True),
-                          comp("MeshRenderer", mesh="Sphere", color="#ff4500")],
-               scale=[0.5, 0.5, 0.5])
+                          comp("MeshRenderer", mesh="Sphere", color="#ff4500")] + world_sound("gunshot", play_on_awake=True),
+               scale=[0.5, 0.5, 0.5], layer=BULLET_LAYER)
 
 
 # ---- animation ------------------------------------------------------------------------------------
@@ -938,6 +980,9 @@ def main(argv):
     write(root, "scenes/GamePlay.json", gameplay_scene(levels))
     write(root, "templates/TankWreck.json", tank_wreck())
     write(root, "templates/Bullet.json", bullet())
+    write(root, "templates/Explosion.json", sound_burst("explosion", 2))
+    write(root, "templates/Collapse.json", sound_burst("collapse", 2.2))
+    write(root, "templates/BulletHit.json", sound_burst("bullet_hit", 0.5))
     write(root, "animation/character.json", character_controller())
     write(root, "animation/building.json", building_controller())
     write(root, "animation/banner.json", banner_controller())

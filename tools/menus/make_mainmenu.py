@@ -493,7 +493,7 @@ def mainmenu_scene():
             tag="MainCamera", position=[0, 1.75, -5.3], rotation=[8, 0, 0]),
         obj("Directional Light", [comp("Light", color="#fff4e0", intensity=1.2, shadows=True, ambient="#46506a")],
             rotation=[45, -30, 0]),
-        obj("Music", [comp("AudioSource", clip="audio/music_loop.wav", loop=True, play_on_awake=True, volume=0.5),
+        obj("Music", [comp("AudioSource", clip="audio/menu_theme.wav", loop=True, play_on_awake=True),
                       comp("MusicOnOff", IsMusic=True)]),
         # Ads: the manager spawned at boot serves; a menu started on its own spawns one.
         obj("adInitialize", [comp("adInitialize", AdManagerPrefb="templates/AdManager.json")]),

@@ -5,6 +5,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
+#include "platform/runtime/scene_builder.hpp"
 #include "platform/services/log.hpp"
 
 void Bullet::start() {
@@ -24,8 +25,11 @@ void Bullet::on_trigger_enter(platform::Collider& other) {
     auto* health = hit.get_component<PlayerHealth>();
     if (!health) throw platform::NullReference("'" + hit.path() + "' has no PlayerHealth");
     health->HealthSub(damage);
+    if (HitFx) platform::spawn(engine(), *HitFx, transform().position(), platform::Quat::identity());
     platform::log::debug("Hit!");
     engine().destroy(game_object());
 }
 
-AXESTORM_REGISTER_COMPONENT(Bullet) { type.field("moveSpeed", &Bullet::moveSpeed).field("target", &Bullet::target); }
+AXESTORM_REGISTER_COMPONENT(Bullet) {
+    type.field("moveSpeed", &Bullet::moveSpeed).field("target", &Bullet::target).field("HitFx", &Bullet::HitFx);
+}

@@ -4,6 +4,7 @@
 #include "game/level/GameManager.hpp"
 #include "game/level/InGameUiHandler.hpp"
 #include "platform/animation/animator.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/runtime/reflect.hpp"
 #include "platform/services/log.hpp"
@@ -57,6 +58,9 @@ void CollisionDetection::CarryWith(platform::GameObject& player) {
             CarryObj->set_active(true);
         }
     }
+    // The carried object's own audio source holds its pick-up sound.
+    if (CarryObj)
+        if (auto* pick_up = CarryObj->get_component<platform::audio::AudioSource>()) pick_up->play();
     animator_of(player).set_layer_weight(carry_layer, 1);
 }
 

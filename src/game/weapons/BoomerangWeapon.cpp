@@ -3,6 +3,7 @@
 #include "game/core/GameData.hpp"
 #include "game/level/InGameUiHandler.hpp"
 #include "game/player/ThirdPersonController.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/math/helpers.hpp"
 #include "platform/runtime/checked.hpp"
 #include "platform/runtime/engine.hpp"
@@ -34,7 +35,11 @@ void BoomerangWeapon::update() {
     platform::log::debug("   {}", float(d));
     if (go || LastAction) return;
     if (d < catch_distance) {
+        // The axe stays in reach while it sits in the hand: only the first of those frames catches.
+        const bool caught_now = itemToRotate->active_self();
         itemToRotate->set_active(false);
+        auto* source = get_component<platform::audio::AudioSource>();
+        if (caught_now && source && CatchSound) source->play_one_shot(CatchSound);
         start_sequence(Axe());
     }
 }
@@ -50,4 +55,6 @@ platform::Sequence BoomerangWeapon::Axe() {
     itemToRotate->set_active(true);
 }
 
-AXESTORM_REGISTER_COMPONENT(BoomerangWeapon) { type.field("LastAction", &BoomerangWeapon::LastAction); }
+AXESTORM_REGISTER_COMPONENT(BoomerangWeapon) {
+    type.field("LastAction", &BoomerangWeapon::LastAction).field("CatchSound", &BoomerangWeapon::CatchSound);
+}

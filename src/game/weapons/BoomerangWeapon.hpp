@@ -1,8 +1,12 @@
 // The thrown axe: activating its object throws it out to a point ahead of the character, it comes
 // back after 1.5 s and is caught within 4.2 units, shows in the hand for 0.2 s, then returns to
-// the character's back.
+// the character's back. The throw is heard from the axe's audio source as it wakes, the catch
+// (`CatchSound`) from the same source.
 #pragma once
 
+#include <memory>
+
+#include "platform/audio/audio_clip.hpp"
 #include "platform/math/vector.hpp"
 #include "platform/runtime/component.hpp"
 #include "platform/runtime/game_object.hpp"
@@ -19,6 +23,8 @@ public:
     static constexpr float time_in_hand = 0.2f;
 
     bool LastAction = false;
+    // Played on the axe's own audio source the moment the character catches it.
+    std::shared_ptr<const platform::audio::AudioClip> CatchSound;
 
     void on_enable() override;
     void update() override;

@@ -37,6 +37,7 @@ void BuildingDestroy::TakeHit() {
 
 void BuildingDestroy::Destroyed() {
     OnceCalled = true;
+    if (DestroyedFx) platform::spawn(engine(), *DestroyedFx, transform().position(), platform::Quat::identity());
     InGameUiHandler::_Instance->UpdateDestoryCount(1);
     if (Jet) {
         Waypoints* route = game_object().get_component_in_parent<Waypoints>();
@@ -65,5 +66,6 @@ AXESTORM_REGISTER_COMPONENT(BuildingDestroy) {
         .field("tank", &BuildingDestroy::tank)
         .field("_anim", &BuildingDestroy::_anim)
         .field("_TankDestory", &BuildingDestroy::_TankDestory)
-        .field("_AudioSource", &BuildingDestroy::_AudioSource);
+        .field("_AudioSource", &BuildingDestroy::_AudioSource)
+        .field("DestroyedFx", &BuildingDestroy::DestroyedFx);
 }

@@ -1,6 +1,7 @@
 // A destructible target: a building, a tank or a jet. Hits by objects tagged "Punch" take its
 // health; when it is used up the target is counted once and falls, becomes a wreck, or goes back
-// to the start of its route (jets).
+// to the start of its route (jets). `DestroyedFx`, when set, is spawned where it stood: the
+// collapse of a building, the explosion of a tank or a jet.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,7 @@ public:
     bool tank = false;
     platform::Ref<platform::animation::Animator> _anim;
     std::shared_ptr<const platform::Template> _TankDestory;
+    std::shared_ptr<const platform::Template> DestroyedFx;
     platform::Ref<platform::audio::AudioSource> _AudioSource;
 
     void on_collision_enter(const platform::Collision& collision) override;

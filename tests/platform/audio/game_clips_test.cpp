@@ -25,6 +25,11 @@ const Expected game_clips[] = {
     {"audio/locked.wav", 0.05f, 0.5f, false},    {"audio/play.wav", 0.1f, 0.8f, false},
     {"audio/buy.wav", 0.1f, 0.8f, false},        {"audio/slide.wav", 0.05f, 0.5f, false},
     {"audio/engine_loop.wav", 0.5f, 3.0f, true}, {"audio/music_loop.wav", 2.0f, 10.0f, true},
+    {"audio/throw.wav", 0.1f, 0.6f, false},      {"audio/catch.wav", 0.05f, 0.2f, false},
+    {"audio/collapse.wav", 0.8f, 3.0f, false},   {"audio/explosion.wav", 0.8f, 3.0f, false},
+    {"audio/gunshot.wav", 0.1f, 0.6f, false},    {"audio/bullet_hit.wav", 0.1f, 0.5f, false},
+    {"audio/pickup.wav", 0.1f, 0.6f, false},     {"audio/menu_theme.wav", 10.0f, 40.0f, true},
+    {"audio/destroy_theme.wav", 10.0f, 40.0f, true}, {"audio/carry_theme.wav", 10.0f, 40.0f, true},
 };
 
 TEST(GameClips, EveryClipLoadsSmallAndAudibleWithoutClipping) {
