@@ -1,6 +1,8 @@
 // Enemy guns, their bullets and aiming parts: the firing range, the cooldown, the bullet's launch
 // and what it does to the player.
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,24 @@ TEST_F(BulletTest, HittingAnythingElseIsLoggedAndTheBulletFliesOnForFiveSeconds)
     EXPECT_TRUE(bullet_object);
     stage.run_for(0.15);
     EXPECT_FALSE(bullet_object);
+}
+
+TEST_F(BulletTest, BulletsFlyThroughEachOtherButStillHitThePlayer) {
+    struct Heard : Component {
+        std::vector<std::string> names;
+        void on_trigger_enter(Collider& other) override { names.push_back(other.game_object().name()); }
+    };
+    // Two bullets fired from one spot overlap all the way; neither hears the other.
+    auto& first = spawn_bullet({0, 20, -60}).game_object().add_component<Heard>();
+    auto& second = spawn_bullet({0, 20, -60}).game_object().add_component<Heard>();
+    stage.run_for(0.5);
+    for (const auto* heard : {&first, &second})
+        for (const std::string& name : heard->names) EXPECT_EQ(name.find("Bullet"), std::string::npos) << name;
+
+    Ref<GameObject> on_player(spawn_bullet(stage.player().object->transform().position()).game_object());
+    stage.run_for(0.1);
+    EXPECT_FALSE(on_player) << "hit the player and was removed";
+    EXPECT_LT(stage.player().health->TotalHeath, 500);
 }
 
 }  // namespace
