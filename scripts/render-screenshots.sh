@@ -77,4 +77,15 @@ cat > "$data/free-roam.json" <<JSON
            {"wait_seconds": 2.5}, {"screenshot": "$out/free_roam.png"}]}
 JSON
 "$binary" --scenario "$data/free-roam.json" --data-dir "$data"
+# Tank yard: TankA rolling ahead and turning under the orbit camera, swung a little to the side by
+# the mouse, then the same tank through its gun sight with the reticle while G is held.
+cat > "$data/tank-yard.json" <<JSON
+{"setup": {"scene": "TankYard"},
+ "steps": [{"wait_frames": 20}, {"mouse_move": [-60, 0]}, {"wait_frames": 1}, {"mouse_move": [-60, 0]},
+           {"press": "w"}, {"wait_seconds": 1.2}, {"press": "d"}, {"wait_seconds": 0.4},
+           {"screenshot": "$out/tank_orbit.png"},
+           {"release": "d"}, {"release": "w"}, {"wait_seconds": 1}, {"press": "g"}, {"wait_frames": 5},
+           {"screenshot": "$out/tank_gunsight.png"}, {"release": "g"}]}
+JSON
+"$binary" --scenario "$data/tank-yard.json" --data-dir "$data"
 echo "Screenshots written to $out/"

@@ -127,14 +127,14 @@ def tank(name, vehicle_id, position, heading, paint, trim):
             # The sight sits beside the barrel, looking where the gun points.
             obj("GunCamera", [comp("Camera", field_of_view=30, clear_color="#9cc3e6", depth=1),
                               comp("GunCamera_Control_CS", mainCamera=ref(path + "/CameraPivot/OrbitCamera"))],
-                position=[0.45, 0.3, 0.6]),
+                position=[0.5, 0.45, 1.3]),
         ], position=[0, 0.05, 0.9]),
     ], position=[0, 0.6, -0.2])
 
     pivot = obj("CameraPivot", [comp("Camera_Rotate_CS")], [
         obj("OrbitCamera", [comp("Camera", field_of_view=60, clear_color="#9cc3e6"), comp("AudioListener"),
                             comp("SelectedVehicleCamera")],
-            tag="MainCamera", position=[-9, 3.2, 0], rotation=[14, 90, 0]),
+            tag="MainCamera", position=[-9, 2.8, 0], rotation=[11, 90, 0]),
     ], position=[0, 1.2, 0], rotation=[0, 270, 0])
 
     return obj(name, [
@@ -144,7 +144,7 @@ def tank(name, vehicle_id, position, heading, paint, trim):
         comp("TrackedVehicleDrive", forward_axis="Vehicle Drive", turn_axis="Vehicle Turn", max_speed=7,
              wheel_torque=600, drive_wheels=[ref(p) for p in driven]),
         comp("TrackedVehicleTurret", turret=ref(path + "/Turret"), gun=ref(gun_path),
-             aim=ref(path + "/CameraPivot/OrbitCamera"), turn_speed=50, elevation_speed=20),
+             aim=ref(path + "/CameraPivot/OrbitCamera"), turn_speed=50, elevation_speed=20, min_elevation=-4, max_elevation=15),
         comp("AudioSource", clip="audio/engine_loop.wav", loop=True, spatial_blend=1, min_distance=4,
              max_distance=60),
         comp("SE_Control_CS", leftReferenceWheel=ref(wheels_path + "/DriveL0"),
@@ -186,7 +186,7 @@ def canvas():
     hint = label("Hint", "W A S D / left stick drive  ·  mouse / right stick look  ·  hold right mouse, G or LT "
                  "for the gun sight  ·  Tab / Y next tank", (0, -60), (1500, 60), font_size=30, color=MUTED,
                  anchor=(0.5, 1))
-    reticle = ui("Reticle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (18, 18)),
+    reticle = ui("Reticle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (26, 26)),
                              comp("Image", color="#ff3030e0", raycast_target=False)])
     loading = ui("LoadingPanel", [full_screen(), comp("Image", color="#141a2b", raycast_target=True),
                                   comp("LoadingIngame", LoadingBar=ref(LOADING + "/Bar"))], [
