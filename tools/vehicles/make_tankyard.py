@@ -184,7 +184,7 @@ def canvas():
                                                       text_value="MainMenu")],
                   color=NEUTRAL, font_size=44, anchor=(0, 1), extra_components=[back_shortcut()])
     hint = label("Hint", "W A S D / left stick drive  ·  mouse / right stick look  ·  hold right mouse, G or LT "
-                 "for the gun sight  ·  Tab / Y next tank", (0, -60), (1500, 60), font_size=30, color=MUTED,
+                 "for the gun sight  ·  Tab / Y next tank", (60, -60), (1300, 60), font_size=28, color="#2b3346",
                  anchor=(0.5, 1))
     reticle = ui("Reticle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (26, 26)),
                              comp("Image", color="#ff3030e0", raycast_target=False)])
@@ -194,8 +194,13 @@ def canvas():
         ui("Bar", [rect((0.5, 0.3), (0.5, 0.3), (0, 0), (1000, 30)),
                    comp("Image", color=DANGER, fill_method="Horizontal", fill_amount=0)]),
     ], active=False)
+    # The on-screen controls show for a finger only: with keys and a mouse the look pad would
+    # take the right mouse button's presses for itself, and the gun sight would not come.
+    on_screen = [ref(CANVAS + "/" + n) for n in ("LookPad", "DriveStick", "GunSightButton", "SwitchButton")]
+    shown = comp("ShowByInputMode", touch=on_screen, keyboard_mouse=[ref(CANVAS + "/Hint")],
+                 gamepad=[ref(CANVAS + "/Hint")])
     # The look pad first, so the stick and the buttons lying on top of it take their own presses.
-    return ui(CANVAS, [comp("Canvas"), full_screen()], [look, stick, sight, switch, back, hint, reticle, loading])
+    return ui(CANVAS, [comp("Canvas"), full_screen(), shown], [look, stick, sight, switch, back, hint, reticle, loading])
 
 
 def tankyard_scene():
