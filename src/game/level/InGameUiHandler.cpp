@@ -294,6 +294,7 @@ void InGameUiHandler::PayAndUnlock(int level) {
         reward = engine().random().range(100, 150);
     }
     prefs.set_int("Total_coins", platform::saturating_add(prefs.get_int("Total_coins"), reward));
+    if (RewardText) RewardText->text = fmt::format("+{}", reward);
     platform::log::info("Level {} complete: {} coins", level, reward);
 }
 
@@ -358,6 +359,7 @@ AXESTORM_REGISTER_COMPONENT(InGameUiHandler) {
         .field("PausePanel", &InGameUiHandler::PausePanel)
         .field("LevelFailPanel", &InGameUiHandler::LevelFailPanel)
         .field("LevelCompletePanel", &InGameUiHandler::LevelCompletePanel)
+        .field("RewardText", &InGameUiHandler::RewardText)
         .field("LoadingPanel", &InGameUiHandler::LoadingPanel)
         .field("_hudSystem", &InGameUiHandler::_hudSystem)
         .field("RateUsUrl", &InGameUiHandler::RateUsUrl)

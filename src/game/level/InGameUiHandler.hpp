@@ -41,6 +41,8 @@ public:
     platform::Ref<platform::GameObject> PausePanel;
     platform::Ref<platform::GameObject> LevelFailPanel;
     platform::Ref<platform::GameObject> LevelCompletePanel;
+    // On the completion panel beside a coin: what this completion paid, as "+N".
+    platform::Ref<platform::ui::Text> RewardText;
     platform::Ref<platform::GameObject> LoadingPanel;
     platform::Ref<platform::kits::HudNavigation> _hudSystem;
     static inline platform::Ref<InGameUiHandler> _Instance;

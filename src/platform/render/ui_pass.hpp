@@ -37,10 +37,19 @@ public:
     void draw(Engine& engine, int width, int height, RenderStats& stats);
 
 private:
+    // How the fragment shader covers a triangle: with the atlas's coverage at `uv`, or with a
+    // shape's signed distance at `local` (pixels from the shape's centre).
+    struct Shape {
+        Vec2 half;         // pixels
+        float radius = 0;  // pixels: rounded corners
+        float kind = 0;    // 0 atlas, 1 rounded rectangle, 2 soft shadow (softness in uv.x), 10 + n icon n
+    };
     struct Vertex {
         Vec2 position;  // pixels, origin bottom left
         Vec2 uv;
         Color color;
+        Vec2 local;
+        Shape shape;
     };
 
     // A graphic to draw and the sort order of the canvas it is in.
@@ -56,11 +65,19 @@ private:
     void add_focus_frame(const GameObject& focused);
     void add_quad(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, Color color);
     void add_triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
+    // The part [min, max] of a shape that fills `whole` (a bar's fill keeps the bar's rounded ends).
+    void add_shape(Vec2 min, Vec2 max, const ui::Rect& whole, Shape shape, Color color, float softness = 0);
+    // A held button and what is on it shrink a little about the button's centre.
+    Vec2 squeeze(Vec2 p) const { return {held_centre_.x + (p.x - held_centre_.x) * squeeze_, held_centre_.y + (p.y - held_centre_.y) * squeeze_}; }
+    void squeeze_if_held(const GameObject& graphic_object);
 
     FontAtlas font_;
     std::vector<Vertex> vertices_;
     std::vector<Entry> entries_;
     const GameObject* focused_ = nullptr;  // the element framed in this pass, if any
+    const GameObject* held_ = nullptr;     // the button held down in this pass, if any
+    Vec2 held_centre_;
+    float squeeze_ = 1;  // for the graphic being added
     GLuint program_ = 0, vao_ = 0, buffer_ = 0, texture_ = 0;
     GLint screen_uniform_ = -1, atlas_uniform_ = -1;
     int quads_ = 0;

@@ -17,6 +17,10 @@ const bool fill_methods = [] {
                                              {"Horizontal", FillMethod::horizontal},
                                              {"Vertical", FillMethod::vertical},
                                              {"Radial", FillMethod::radial}});
+    register_enum<Icon>("Icon", {{"None", Icon::none},       {"Play", Icon::play},         {"Pause", Icon::pause},
+                                 {"Back", Icon::back},       {"Lock", Icon::lock},         {"Coin", Icon::coin},
+                                 {"Sound", Icon::sound},     {"Music", Icon::music},       {"Star", Icon::star},
+                                 {"Settings", Icon::settings}, {"Heart", Icon::heart},     {"Target", Icon::target}});
     return true;
 }();
 }  // namespace
@@ -33,5 +37,8 @@ AXESTORM_REGISTER_TYPE_NAMED(Image, "Image") {
     type.field("fill_method", &Image::fill_method)
         .field("fill_origin", &Image::fill_origin)
         .field("fill_clockwise", &Image::fill_clockwise)
+        .field("corner_radius", &Image::corner_radius)
+        .field("shadow", &Image::shadow)
+        .field("icon", &Image::icon)
         .property("fill_amount", &Image::fill_amount, &Image::set_fill_amount);
 }

@@ -25,5 +25,8 @@ Text::~Text() = default;
 using platform::ui::Text;
 AXESTORM_REGISTER_TYPE_NAMED(Text, "Text") {
     platform::ui::describe_graphic(type);
-    type.field("text", &Text::text).field("font_size", &Text::font_size).field("alignment", &Text::alignment);
+    type.field("text", &Text::text)
+        .field("font_size", &Text::font_size)
+        .field("alignment", &Text::alignment)
+        .field("shadow_color", &Text::shadow_color);
 }

@@ -21,6 +21,8 @@ public:
     std::string text;
     int font_size = 14;
     TextAlignment alignment = TextAlignment::upper_left;
+    // Drawn a little below and right of the text first, so white text reads over a bright scene.
+    Color shadow_color{0, 0, 0, 0};
 };
 
 }  // namespace platform::ui

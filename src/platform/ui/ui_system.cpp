@@ -91,6 +91,14 @@ bool UiSystem::is_pressed(int pointer_id) const {
     return std::any_of(presses_.begin(), presses_.end(), [&](const Press& p) { return p.pointer_id == pointer_id; });
 }
 
+const GameObject* UiSystem::held_down() const {
+    for (const Press& p : presses_) {
+        const Component* pressed = p.clickable.get();
+        if (pressed && target_at(p.last_position).clickable == pressed) return &pressed->game_object();
+    }
+    return nullptr;
+}
+
 UiSystem::Target UiSystem::target_at(Vec2 screen_position) const {
     return target_in(graphics_in_draw_order(), screen_position);
 }

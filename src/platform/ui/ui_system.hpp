@@ -49,6 +49,9 @@ public:
     Graphic* hit_test(Vec2 screen_position) const;
     bool is_pointer_over_ui(Vec2 screen_position) const { return hit_test(screen_position) != nullptr; }
     bool is_pressed(int pointer_id) const;
+    // The object of a clickable held down by a pointer that is still over it (drawn pressed),
+    // or null.
+    const GameObject* held_down() const;
 
     // ---- focus ------------------------------------------------------------------------------
     // What a pointer could click now, in scene order: clickables that can be clicked and
