@@ -1,5 +1,6 @@
 #include "platform/input/axes.hpp"
 
+#include <cctype>
 #include <cmath>
 
 #include "platform/input/input_system.hpp"
@@ -94,11 +95,13 @@ float NamedAxes::button(const InputSystem& input, const std::string& name) const
     }
     if (name.rfind("gamepad ", 0) == 0) {
         const std::string button = name.substr(8);
+        std::string lower = button;
+        for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
         for (const auto& pad : input.gamepads()) {
             if (pad.is_down(button)) return 1;
             // A trigger counts as held from half way down, as the action set's press point.
-            if (button == "lefttrigger" && pad.left_trigger >= 0.5f) return 1;
-            if (button == "righttrigger" && pad.right_trigger >= 0.5f) return 1;
+            if (lower == "lefttrigger" && pad.left_trigger >= 0.5f) return 1;
+            if (lower == "righttrigger" && pad.right_trigger >= 0.5f) return 1;
         }
         return 0;
     }
