@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/render/particle_pass.hpp"
 #include "platform/render/scene_pass.hpp"
 #include "platform/render/ui_pass.hpp"
 #include "platform/runtime/engine.hpp"
@@ -15,6 +16,7 @@ namespace platform::render {
 // several milliseconds slower.
 struct Renderer::Gpu {
     detail::ScenePass scene;
+    detail::ParticlePass particles;
     detail::UiPass ui;
     GLuint framebuffer = 0, color = 0, depth = 0;
     int width = 0, height = 0;
@@ -83,6 +85,7 @@ void Renderer::render() {
         target = gpu_->framebuffer;
     }
     gpu_->scene.draw(engine_, target, width, height, stats_);
+    gpu_->particles.draw(engine_, target, width, height, stats_);
     gpu_->ui.draw(engine_, width, height, stats_);
 }
 

@@ -25,6 +25,7 @@ struct RenderStats {
     int meshes_culled = 0;  // outside a camera's view
     int triangles = 0;
     int ui_quads = 0;
+    int particles = 0;
 };
 
 class Renderer : public EngineSystem {
