@@ -171,19 +171,33 @@ void Engine::for_each_object(const std::function<void(GameObject&)>& visit) cons
         if (root) walk(*root);
 }
 
-GameObject* Engine::find_with_tag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    for_each_object([&](GameObject& o) {
-        if (!found && o.active_in_hierarchy() && o.compare_tag(tag)) found = &o;
-    });
-    return found;
+namespace {
+// Depth first over active objects only: below an inactive object nothing is active, and the
+// search stops at the first match (every spawned bullet and gun looks the player up this way).
+GameObject* first_with_tag(const std::vector<std::unique_ptr<GameObject>>& objects, std::string_view tag) {
+    for (const auto& o : objects) {
+        if (!o || !o->active_in_hierarchy()) continue;
+        if (o->compare_tag(tag)) return o.get();
+        if (GameObject* found = first_with_tag(o->children(), tag)) return found;
+    }
+    return nullptr;
 }
+
+void all_with_tag(const std::vector<std::unique_ptr<GameObject>>& objects, std::string_view tag,
+                  std::vector<GameObject*>& out) {
+    for (const auto& o : objects) {
+        if (!o || !o->active_in_hierarchy()) continue;
+        if (o->compare_tag(tag)) out.push_back(o.get());
+        all_with_tag(o->children(), tag, out);
+    }
+}
+}  // namespace
+
+GameObject* Engine::find_with_tag(std::string_view tag) const { return first_with_tag(roots_, tag); }
 
 std::vector<GameObject*> Engine::find_objects_with_tag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for_each_object([&](GameObject& o) {
-        if (o.active_in_hierarchy() && o.compare_tag(tag)) out.push_back(&o);
-    });
+    all_with_tag(roots_, tag, out);
     return out;
 }
 

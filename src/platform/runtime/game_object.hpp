@@ -2,9 +2,11 @@
 // ordered list of components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/runtime/component.hpp"
@@ -15,6 +17,21 @@ namespace platform {
 
 class Engine;
 class TypeInfo;
+
+// `component` as a T, or null. Whether a component of a given type is a T never changes, and a
+// failed dynamic_cast (a walk over the type's bases comparing names) costs far more than looking
+// the answer up: scene-wide searches ask it of every component, most of which are not a T.
+template <class T> T* component_as(Component* component) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        bool is_t = false;
+    };
+    static thread_local Known known[16];
+    const std::type_info& type = typeid(*component);
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % 16];
+    if (slot.type != &type) slot = {&type, dynamic_cast<T*>(component) != nullptr};
+    return slot.is_t ? dynamic_cast<T*>(component) : nullptr;
+}
 
 class GameObject final : public Object {
 public:
@@ -61,13 +78,13 @@ public:
 
     template <class T> T* get_component() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = component_as<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> get_components() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = component_as<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth-first from this object; inactive objects only when asked for.
@@ -98,7 +115,7 @@ private:
     template <class T> void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !active_in_hierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = component_as<T>(c.get())) out.push_back(t);
         for (const auto& child : children_) child->collect_in_children<T>(out, include_inactive);
     }
     void attach(std::unique_ptr<Component> component, unsigned hooks);
