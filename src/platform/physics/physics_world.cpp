@@ -74,6 +74,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_unique<WorldState>()) {
     std::fill(std::begin(state_->masks), std::end(state_->masks), all_layers);
     state_->world.getPairCache()->setOverlapFilterCallback(&state_->filter);
+    // Pairs are found once per step, tree against tree, instead of one tree query for every
+    // body that moved: far cheaper with crowds of fast movers (a volley of bullets crossing).
+    state_->broadphase.m_deferedcollide = true;
     state_->world.setGravity({0, default_gravity, 0});
     const std::filesystem::path layers = Assets::resolve("physics/layers.json");
     std::error_code error;
