@@ -2,6 +2,7 @@
 // and edits the preferences store (see --help).
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "app/game_setup.hpp"
 #include "app/headless_runner.hpp"
@@ -18,7 +19,9 @@ namespace {
 bool has_display() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+    // SDL's offscreen driver needs no display: screenshots and CI play in a window through it.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (x && *x) || (wayland && *wayland) || (driver && std::string_view(driver) == "offscreen");
 }
 
 int run_prefs(const app::Options& options) {

@@ -95,4 +95,14 @@ TEST_F(ScreenshotProgram, WindowRunnerPlaysInAWindowAndWritesItsLastFrame) {
     EXPECT_EQ(png_size(file), std::make_pair(1280, 720));
 }
 
+TEST_F(ScreenshotProgram, TheOffscreenDriverPlaysInAWindowWithoutADisplay) {
+    const auto file = dir / "offscreen-window.png";
+    ProgramRun window = run("--frames 20 --screenshot " + file.string() + " " + common(),
+                            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ");
+    ASSERT_EQ(window.exit_code, 0) << window.output;
+    EXPECT_THAT(window.output, Not(HasSubstr("no display found")));
+    EXPECT_THAT(window.output, HasSubstr("Window closed after 20 frames"));
+    EXPECT_EQ(png_size(file), std::make_pair(1280, 720));
+}
+
 }  // namespace
