@@ -39,6 +39,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 from scene_data import comp, mesh, obj, ref  # noqa: E402,F401
+from models.figure import capsule_between  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
@@ -61,29 +62,40 @@ TROUSERS = "#2a2622"
 # ---- the figure ---------------------------------------------------------------------------------
 
 def _mask():
-    """A bone-white face plate with eye slits, two red eyes and two curved horns."""
-    return [mesh("Plate", "Box", MASK, position=(0, 0.02, 0.17), scale=(0.34, 0.3, 0.06)),
-            mesh("SlitL", "Box", "#111111", position=(-0.08, 0.06, 0.205), scale=(0.1, 0.03, 0.01)),
-            mesh("SlitR", "Box", "#111111", position=(0.08, 0.06, 0.205), scale=(0.1, 0.03, 0.01)),
-            mesh("EyeL", "Sphere", EYES, position=(-0.08, 0.06, 0.2), scale=(0.05, 0.05, 0.05)),
-            mesh("EyeR", "Sphere", EYES, position=(0.08, 0.06, 0.2), scale=(0.05, 0.05, 0.05)),
-            mesh("HornL", "Cone", MASK, position=(-0.2, 0.22, 0), rotation=(0, 0, 35), scale=(0.1, 0.26, 0.1)),
-            mesh("HornR", "Cone", MASK, position=(0.2, 0.22, 0), rotation=(0, 0, -35), scale=(0.1, 0.26, 0.1))]
+    """A bone-white face plate with eye slits, two red eyes under a heavy frown, a jagged mouth
+    and two curved horns."""
+    return [mesh("Plate", "RoundedBox", MASK, position=(0, 0.02, 0.15), scale=(0.34, 0.3, 0.1)),
+            mesh("SlitL", "RoundedBox", "#111111", position=(-0.08, 0.06, 0.2), scale=(0.11, 0.04, 0.02)),
+            mesh("SlitR", "RoundedBox", "#111111", position=(0.08, 0.06, 0.2), scale=(0.11, 0.04, 0.02)),
+            mesh("EyeL", "Sphere", EYES, position=(-0.08, 0.06, 0.205), scale=(0.05, 0.05, 0.03)),
+            mesh("EyeR", "Sphere", EYES, position=(0.08, 0.06, 0.205), scale=(0.05, 0.05, 0.03)),
+            mesh("BrowL", "RoundedBox", "#2a2a22", position=(-0.08, 0.12, 0.2), rotation=(0, 0, -20),
+                 scale=(0.13, 0.035, 0.03)),
+            mesh("BrowR", "RoundedBox", "#2a2a22", position=(0.08, 0.12, 0.2), rotation=(0, 0, 20),
+                 scale=(0.13, 0.035, 0.03)),
+            mesh("Mouth", "RoundedBox", "#2a1512", position=(0, -0.07, 0.2), scale=(0.16, 0.05, 0.02))] + \
+        [mesh("Tooth%d" % i, "Wedge", MASK, position=(x, -0.06, 0.212), rotation=(90, 0, 0), scale=(0.03, 0.01, 0.035))
+         for i, x in enumerate((-0.05, 0.05))] + \
+        [mesh("HornL", "Cone", MASK, position=(-0.2, 0.22, 0), rotation=(0, 0, 35), scale=(0.1, 0.26, 0.1)),
+         mesh("HornR", "Cone", MASK, position=(0.2, 0.22, 0), rotation=(0, 0, -35), scale=(0.1, 0.26, 0.1))]
 
 
 def _arm(name, side):
     """A long, thick arm ending in an iron fist below the knee line."""
     return obj(name, position=[0.55 * side, 0.3, 0.05], children=[
-        mesh("Upper", "Box", HIDE, position=(0, -0.35, 0), scale=(0.24, 0.75, 0.24)),
-        mesh("Cuff", "Cylinder", HARNESS, position=(0, -0.62, 0), scale=(0.3, 0.08, 0.3)),
+        capsule_between("Upper", HIDE, 0.06, -0.4, 0.26),
+        capsule_between("Fore", HIDE, -0.3, -0.66, 0.23),
+        mesh("Cuff", "RoundedCylinder", HARNESS, position=(0, -0.62, 0), scale=(0.3, 0.05, 0.3)),
         mesh("Fist", "Sphere", IRON, position=(0, -0.82, 0), scale=(0.34, 0.34, 0.34)),
+        mesh("Knuckles", "RoundedBox", IRON, position=(0, -0.84, 0.12), scale=(0.26, 0.12, 0.14)),
     ])
 
 
 def _leg(name, side):
     return obj(name, position=[0.2 * side, 0, 0], children=[
-        mesh("Leg", "Box", TROUSERS, position=(0, -0.36, 0), scale=(0.28, 0.72, 0.28)),
-        mesh("Boot", "Box", IRON, position=(0, -0.7, 0.06), scale=(0.3, 0.14, 0.42))])
+        capsule_between("Thigh", TROUSERS, 0.06, -0.38, 0.3),
+        capsule_between("Leg", TROUSERS, -0.3, -0.64, 0.26),
+        mesh("Boot", "RoundedBox", IRON, position=(0, -0.7, 0.06), scale=(0.32, 0.16, 0.44))])
 
 
 def brute_model():
@@ -91,12 +103,16 @@ def brute_model():
     Model/Hips (bob), Hips/Torso, Torso/ArmL, Torso/ArmR, Hips/LegL and Hips/LegR."""
     return obj("Model", children=[
         obj("Hips", position=[0, 0.78, 0], children=[
-            mesh("Belt", "Box", HARNESS, position=(0, 0.02, 0), scale=(0.72, 0.18, 0.44)),
+            mesh("Belt", "RoundedBox", HARNESS, position=(0, 0.02, 0), scale=(0.74, 0.2, 0.46)),
+            mesh("Buckle", "RoundedBox", IRON, position=(0, 0.02, 0.23), scale=(0.16, 0.14, 0.04)),
             obj("Torso", position=[0, 0.1, 0], rotation=[12, 0, 0], children=[
-                mesh("Chest", "Box", HIDE, position=(0, 0.38, 0), scale=(0.95, 0.72, 0.55)),
-                mesh("Strap", "Box", HARNESS, position=(0, 0.4, 0.28), rotation=(0, 0, 40), scale=(0.14, 0.95, 0.03)),
+                mesh("Chest", "RoundedBox", HIDE, position=(0, 0.38, 0), scale=(0.95, 0.72, 0.55)),
+                mesh("Belly", "Sphere", HIDE, position=(0, 0.18, 0.12), scale=(0.8, 0.5, 0.45)),
+                mesh("Strap", "RoundedBox", HARNESS, position=(0, 0.4, 0.28), rotation=(0, 0, 40), scale=(0.14, 0.95, 0.04)),
                 mesh("PadL", "Cone", IRON, position=(-0.52, 0.8, 0), scale=(0.22, 0.25, 0.22)),
                 mesh("PadR", "Cone", IRON, position=(0.52, 0.8, 0), scale=(0.22, 0.25, 0.22)),
+                mesh("ShoulderL", "Sphere", IRON, position=(-0.52, 0.66, 0), scale=(0.34, 0.22, 0.34)),
+                mesh("ShoulderR", "Sphere", IRON, position=(0.52, 0.66, 0), scale=(0.34, 0.22, 0.34)),
                 obj("Head", position=[0, 0.86, 0.12], children=[
                     mesh("Skull", "Sphere", HIDE, scale=(0.36, 0.34, 0.36))] + _mask()),
                 _arm("ArmL", -1),

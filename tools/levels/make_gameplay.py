@@ -21,6 +21,8 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 
 import enemies  # noqa: E402
 from characters import CHARACTERS, axe_visual, character_model  # noqa: E402
+from models import aircraft, guns, tanks  # noqa: E402
+from models import props as prop_models  # noqa: E402
 from level_files import LevelFileError, load_levels  # noqa: E402
 from scene_data import UI, comp, full_screen, mesh, obj, rect, ref, ui  # noqa: E402
 
@@ -197,12 +199,7 @@ def tank(name, position, heading=0):
 
 
 def tank_model():
-    return [mesh("Hull", "Box", "#556b2f", position=(0, 0.6, 0), scale=(2.4, 1.0, 3.4)),
-            mesh("TrackL", "Box", "#2f2f2f", position=(-1.25, 0.35, 0), scale=(0.4, 0.7, 3.6)),
-            mesh("TrackR", "Box", "#2f2f2f", position=(1.25, 0.35, 0), scale=(0.4, 0.7, 3.6)),
-            mesh("Turret", "Box", "#6b8e23", position=(0, 1.45, -0.2), scale=(1.5, 0.7, 1.6)),
-            mesh("Barrel", "Cylinder", "#3f4f1f", position=(0, 1.5, 1.2), rotation=(90, 0, 0),
-                 scale=(0.18, 1.2, 0.18))]
+    return tanks.tank_model()
 
 
 def jet_route(name, waypoints, speed, mission):
@@ -216,10 +213,7 @@ def jet_route(name, waypoints, speed, mission):
 
 
 def jet_model():
-    return [mesh("Fuselage", "Capsule", "#9aa5b1", rotation=(90, 0, 0), scale=(0.7, 1.8, 0.7)),
-            mesh("Wings", "Box", "#7b8794", scale=(4.0, 0.12, 1.2)),
-            mesh("Tail", "Box", "#7b8794", position=(0, 0.5, -1.5), scale=(0.12, 0.9, 0.7)),
-            mesh("Cockpit", "Sphere", "#1f3a5f", position=(0, 0.35, 0.9), scale=(0.5, 0.4, 0.7))]
+    return aircraft.jet_model()
 
 
 def waypoint(name, position, heading):
@@ -233,11 +227,7 @@ def gun(name, position, mission, fire_rate=2):
 
 
 def gun_model(turret_components=()):
-    return [mesh("Base", "Cylinder", "#4a4a4a", position=(0, 0.5, 0), scale=(1.2, 0.5, 1.2)),
-            obj("Turret", turret_components, [
-                mesh("Head", "Sphere", "#8b0000", scale=(0.9, 0.9, 0.9)),
-                mesh("Barrel", "Cylinder", "#222222", position=(0, 0, 0.7), rotation=(90, 0, 0),
-                     scale=(0.18, 0.6, 0.18))], position=[0, 1.4, 0])]
+    return guns.gun_model(turret_components)
 
 
 # ---- cut scenes -----------------------------------------------------------------------------------
@@ -329,8 +319,16 @@ def look_of(entry, frame, components=()):
         props["rotation"] = frame.turned(entry.get("rotation"), entry["heading"])
     if entry.get("active") is not None:
         props["active"] = entry["active"]
+    model = props_model(entry)
+    if model:
+        return obj(entry["name"], list(components), model, **props)
     return obj(entry["name"], [comp("MeshRenderer", mesh=entry["mesh"], color=entry["color"])] + list(components),
                **props)
+
+
+def props_model(entry):
+    """A scenery prop's own model (trees, rocks, crates, barrels), or None where it stays one mesh."""
+    return prop_models.prop_model(entry["name"], entry["mesh"], entry["color"]) if entry["kind"] == "prop" else None
 
 
 def color32(color):
@@ -746,7 +744,7 @@ def tank_wreck():
             ((0, 0.6, 0), (2.4, 1.0, 3.4), "#3d4a22"), ((0, 1.5, -0.2), (1.5, 0.7, 1.6), "#4a5a28"),
             ((0, 1.5, 1.2), (0.3, 0.3, 1.6), "#2a3318"), ((-1.25, 0.35, 0), (0.4, 0.7, 3.6), "#222222"),
             ((1.25, 0.35, 0), (0.4, 0.7, 3.6), "#222222")]):
-        pieces.append(obj("Piece%d" % i, [comp("MeshRenderer", mesh="Box", color=color),
+        pieces.append(obj("Piece%d" % i, [comp("MeshRenderer", mesh="RoundedBox", color=color),
                                           comp("Rigidbody", mass=2), comp("BoxCollider")],
                           position=list(pos), scale=list(scale)))
     return obj("TankWreck", [comp("Destorypart", fX=[-1, 1], fY=[-1, 0], fZ=[-1, 1]), comp("SelfDestruct", selfdestruct_in=6)],
