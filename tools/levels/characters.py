@@ -52,15 +52,15 @@ def axe_visual(scale=1.0):
 # The head sits at (0, 0.55, 0) in the torso, 0.36 across; each piece of gear is placed around it.
 def _helmet():
     """A steel cap with a rim and a nose guard."""
-    return [mesh("Helmet", "Sphere", "#aab2bd", position=(0, 0.64, -0.01), scale=(0.4, 0.26, 0.4)),
-            mesh("HelmetRim", "RoundedCylinder", "#8d96a3", position=(0, 0.61, -0.01), scale=(0.42, 0.025, 0.42)),
-            mesh("NoseGuard", "RoundedBox", "#aab2bd", position=(0, 0.6, 0.2), scale=(0.05, 0.14, 0.03))]
+    return [mesh("Helmet", "Sphere", "#aab2bd", position=(0, 0.69, -0.02), scale=(0.4, 0.26, 0.4)),
+            mesh("HelmetRim", "RoundedCylinder", "#8d96a3", position=(0, 0.665, -0.02), scale=(0.42, 0.025, 0.42)),
+            mesh("NoseGuard", "RoundedBox", "#aab2bd", position=(0, 0.63, 0.185), scale=(0.05, 0.1, 0.03))]
 
 
 def _hood():
     """A pointed hood hanging down over the back."""
     return [mesh("Hood", "Cone", "#7a1f16", position=(0, 0.74, -0.04), scale=(0.42, 0.4, 0.42)),
-            mesh("HoodCap", "Sphere", "#7a1f16", position=(0, 0.6, -0.04), scale=(0.4, 0.3, 0.4)),
+            mesh("HoodCap", "Sphere", "#7a1f16", position=(0, 0.64, -0.06), scale=(0.4, 0.28, 0.38)),
             mesh("HoodBack", "RoundedBox", "#7a1f16", position=(0, 0.4, -0.19), scale=(0.36, 0.3, 0.06))]
 
 

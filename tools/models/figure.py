@@ -51,24 +51,24 @@ def face(radius, skin, brow_color, eye_color=PUPIL, mouth_color=MOUTH, brow_tilt
         # How far forward the head's surface is at (x, y), less `depth`.
         return max(r * r - x * x - y * y, 0) ** 0.5 - depth
 
-    eye_x, eye_y = 0.38 * r, 0.12 * r
+    eye_x, eye_y = 0.4 * r, 0.1 * r
     parts = []
     for side, tag in ((-1, "L"), (1, "R")):
         x = side * eye_x
         parts += [
             mesh("Eye" + tag, "Sphere", EYE_WHITE, position=(x, eye_y, on_surface(x, eye_y, 0.2 * r)),
-                 scale=(0.3 * r, 0.34 * r, 0.22 * r)),
-            mesh("Pupil" + tag, "Sphere", eye_color, position=(x, eye_y - 0.02 * r, on_surface(x, eye_y, 0.04 * r)),
-                 scale=(0.16 * r, 0.2 * r, 0.1 * r)),
+                 scale=(0.44 * r, 0.5 * r, 0.3 * r)),
+            mesh("Pupil" + tag, "Sphere", eye_color, position=(x, eye_y - 0.03 * r, on_surface(x, eye_y, 0.02 * r)),
+                 scale=(0.24 * r, 0.3 * r, 0.12 * r)),
             mesh("Brow" + tag, "RoundedBox", brow_color,
-                 position=(x, eye_y + 0.3 * r, on_surface(x, eye_y + 0.3 * r, 0.02 * r)),
-                 rotation=(0, 0, side * brow_tilt), scale=(0.38 * r, 0.1 * r, 0.12 * r)),
+                 position=(x, eye_y + 0.38 * r, on_surface(x, eye_y + 0.38 * r, 0.03 * r)),
+                 rotation=(0, 0, side * brow_tilt), scale=(0.48 * r, 0.13 * r, 0.14 * r)),
         ]
     mouth_y = -0.42 * r
     parts += [mesh("Nose", "Sphere", skin, position=(0, -0.08 * r, on_surface(0, -0.08 * r, 0.06 * r)),
                    scale=(0.2 * r, 0.24 * r, 0.2 * r)),
               mesh("Mouth", "RoundedBox", mouth_color, position=(0, mouth_y, on_surface(0, mouth_y, 0.05 * r)),
-                   rotation=(-25, 0, 0), scale=(0.42 * r if smile else 0.3 * r, 0.09 * r, 0.1 * r))]
+                   rotation=(-25, 0, 0), scale=(0.52 * r if smile else 0.36 * r, 0.12 * r, 0.12 * r))]
     for side, tag in ((-1, "L"), (1, "R")):
         parts.append(mesh("Ear" + tag, "Sphere", skin, position=(side * 0.96 * r, 0, 0),
                           scale=(0.22 * r, 0.4 * r, 0.3 * r)))
