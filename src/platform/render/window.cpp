@@ -45,7 +45,7 @@ struct Window::Impl {
             glDeleteSync(oldest);
         }
         oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        // The fence goes to the GPU now, so waiting on it later cannot wait on itself.
+        // Sent now, so the GPU draws this frame while the game steps the next.
         glFlush();
         next_fence = (next_fence + 1) % in_flight.size();
     }
