@@ -44,7 +44,9 @@ def leg(trouser_color, boot_color, length=0.92, thickness=0.21):
 
 def face(radius, skin, brow_color, eye_color=PUPIL, mouth_color=MOUTH, brow_tilt=0, smile=True):
     """The features of a round head of `radius` centred on the origin, each set into its surface:
-    eyes with pupils, brows (`brow_tilt` degrees, positive for a frown), a nose and a mouth."""
+    eyes with pupils, brows (`brow_tilt` degrees, positive for a frown), a nose and a mouth. The
+    smallest features are flat boxes: a few pixels across on a phone, they cost a few triangles
+    where a sphere would cost hundreds."""
     r = radius
 
     def on_surface(x, y, depth):
@@ -58,16 +60,16 @@ def face(radius, skin, brow_color, eye_color=PUPIL, mouth_color=MOUTH, brow_tilt
         parts += [
             mesh("Eye" + tag, "Sphere", EYE_WHITE, position=(x, eye_y, on_surface(x, eye_y, 0.2 * r)),
                  scale=(0.44 * r, 0.5 * r, 0.3 * r)),
-            mesh("Pupil" + tag, "Sphere", eye_color, position=(x, eye_y - 0.03 * r, on_surface(x, eye_y, 0.02 * r)),
+            mesh("Pupil" + tag, "Box", eye_color, position=(x, eye_y - 0.03 * r, on_surface(x, eye_y, 0.02 * r)),
                  scale=(0.24 * r, 0.3 * r, 0.12 * r)),
-            mesh("Brow" + tag, "RoundedBox", brow_color,
+            mesh("Brow" + tag, "Box", brow_color,
                  position=(x, eye_y + 0.38 * r, on_surface(x, eye_y + 0.38 * r, 0.03 * r)),
                  rotation=(0, 0, side * brow_tilt), scale=(0.48 * r, 0.13 * r, 0.14 * r)),
         ]
     mouth_y = -0.42 * r
     parts += [mesh("Nose", "Sphere", skin, position=(0, -0.08 * r, on_surface(0, -0.08 * r, 0.06 * r)),
                    scale=(0.2 * r, 0.24 * r, 0.2 * r)),
-              mesh("Mouth", "RoundedBox", mouth_color, position=(0, mouth_y, on_surface(0, mouth_y, 0.05 * r)),
+              mesh("Mouth", "Box", mouth_color, position=(0, mouth_y, on_surface(0, mouth_y, 0.05 * r)),
                    rotation=(-25, 0, 0), scale=(0.52 * r if smile else 0.36 * r, 0.12 * r, 0.12 * r))]
     for side, tag in ((-1, "L"), (1, "R")):
         parts.append(mesh("Ear" + tag, "Sphere", skin, position=(side * 0.96 * r, 0, 0),
