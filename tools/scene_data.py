@@ -28,12 +28,24 @@ def comp(type_name, **fields):
     return c
 
 
-def mesh(name, kind, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, **props):
+def mesh(name, kind, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, surface=None, **props):
+    """A mesh object; `surface` names the shader's pattern over the colour (Grass, Brick, Metal…)."""
     p = {"position": list(position), "scale": list(scale)}
     if rotation:
         p["rotation"] = list(rotation)
     p.update(props)
-    return obj(name, [comp("MeshRenderer", mesh=kind, color=color)], **p)
+    renderer = comp("MeshRenderer", mesh=kind, color=color, **({"surface": surface} if surface else {}))
+    return obj(name, [renderer], **p)
+
+
+def with_surface(objects, surface):
+    """Sets the surface pattern of every mesh in `objects` and below them (a whole model in metal)."""
+    for o in objects:
+        for c in o.get("components", ()):
+            if c.get("type") == "MeshRenderer":
+                c["surface"] = surface
+        with_surface(o.get("children", ()), surface)
+    return objects
 
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, position=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):

@@ -24,7 +24,7 @@ from characters import CHARACTERS, axe_visual, character_model  # noqa: E402
 from models import aircraft, guns, tanks  # noqa: E402
 from models import props as prop_models  # noqa: E402
 from level_files import LevelFileError, load_levels  # noqa: E402
-from scene_data import UI, comp, full_screen, mesh, obj, rect, ref, ui  # noqa: E402
+from scene_data import UI, comp, full_screen, mesh, obj, rect, ref, ui, with_surface  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..", "data")
 
@@ -184,8 +184,8 @@ def building(name, position, height, color, mission):
 
 
 def building_model(height, color):
-    return [mesh("Block", "Box", color, position=(0, height / 2, 0), scale=(2.2, height, 2.2)),
-            mesh("Roof", "Box", "#6e4b3a", position=(0, height + 0.15, 0), scale=(2.4, 0.3, 2.4)),
+    return [mesh("Block", "Box", color, position=(0, height / 2, 0), scale=(2.2, height, 2.2), surface="Brick"),
+            mesh("Roof", "Box", "#6e4b3a", position=(0, height + 0.15, 0), scale=(2.4, 0.3, 2.4), surface="Roof"),
             mesh("Window1", "Box", "#9fd3ff", position=(0.5, height * 0.7, -1.11), scale=(0.5, 0.6, 0.02)),
             mesh("Window2", "Box", "#9fd3ff", position=(-0.5, height * 0.7, -1.11), scale=(0.5, 0.6, 0.02))]
 
@@ -199,7 +199,7 @@ def tank(name, position, heading=0):
 
 
 def tank_model():
-    return tanks.tank_model()
+    return with_surface(tanks.tank_model(), "Metal")
 
 
 def jet_route(name, waypoints, speed, mission):
@@ -213,7 +213,7 @@ def jet_route(name, waypoints, speed, mission):
 
 
 def jet_model():
-    return aircraft.jet_model()
+    return with_surface(aircraft.jet_model(), "Metal")
 
 
 def waypoint(name, position, heading):
@@ -327,11 +327,8 @@ def look_of(entry, frame, components=()):
 
 
 def props_model(entry):
-    """A prop's or a carried object's own model (trees, rocks, crates, barrels), or None where it
-    stays one mesh."""
-    if entry["kind"] not in ("prop", "carried"):
-        return None
-    return prop_models.prop_model(entry["name"], entry["mesh"], entry["color"])
+    """A scenery prop's own model (trees, rocks, crates, barrels), or None where it stays one mesh."""
+    return prop_models.prop_model(entry["name"], entry["mesh"], entry["color"]) if entry["kind"] == "prop" else None
 
 
 def color32(color):
@@ -432,7 +429,7 @@ def scenery(level):
     # The plane mesh is 10 × 10 units, so it is scaled to a tenth of the ground's size: drawn
     # larger, the grounds of the levels would overlap and flicker into each other.
     plane = obj("Ground" if number == 1 else "Ground%d" % number,
-                [comp("MeshRenderer", mesh="Plane", color=ground["color"]),
+                [comp("MeshRenderer", mesh="Plane", color=ground["color"], surface="Grass"),
                  comp("BoxCollider", size=[10, 0.2, 10], center=[0, -0.1, 0])],
                 scale=[ground["size"][0] / 10, 1, ground["size"][1] / 10], **props)
     return [plane] + [o for entry in ground["props"] for o in mission_objects(entry, frame)]
@@ -440,7 +437,7 @@ def scenery(level):
 
 # Open country under and around every level's ground, a little lower so the grounds lie on it,
 # reaching to the horizon; no collider: the levels' own grounds are what the player walks on.
-BACKDROP = obj("Backdrop", [comp("MeshRenderer", mesh="Plane", color="#6b7f4f")],
+BACKDROP = obj("Backdrop", [comp("MeshRenderer", mesh="Plane", color="#6b7f4f", surface="Grass")],
                position=[0, -0.05, 600], scale=[400, 1, 400])
 
 
@@ -704,6 +701,10 @@ def gameplay_scene(levels):
     objects = [
         obj("Directional Light", [comp("Light", color="#fff4e0", intensity=1.1, shadows=True,
                                        ambient="#5a6478")], rotation=[50, -30, 0]),
+        # A sky from a pale horizon to a deeper blue, a cool fill from above and a warm bounce from
+        # the ground, and fog that lifts the far country into the horizon.
+        obj("RenderSettings", [comp("RenderSettings", ambient_light="#7a8aa6", ground_light="#7a6a56", sky=True,
+                                    sky_top="#3f7fd6", sky_horizon="#cfe4f5", fog_start=60, fog_end=450)]),
         obj("adInitialize", [comp("adInitialize", AdManagerPrefb="templates/AdManager.json")]),
         obj("AdsRelay", [comp("Relay_AdsManager")]),
         # Reports each level's start, completion and failure to the analytics service.

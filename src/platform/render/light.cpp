@@ -15,5 +15,12 @@ AXESTORM_REGISTER_TYPE_NAMED(Light, "Light") {
 }
 
 AXESTORM_REGISTER_TYPE_NAMED(RenderSettings, "RenderSettings") {
-    type.field("ambient_light", &RenderSettings::ambient_light).field("ambient_intensity", &RenderSettings::ambient_intensity);
+    type.field("ambient_light", &RenderSettings::ambient_light)
+        .field("ambient_intensity", &RenderSettings::ambient_intensity)
+        .field("ground_light", &RenderSettings::ground_light)
+        .field("sky", &RenderSettings::sky)
+        .field("sky_top", &RenderSettings::sky_top)
+        .field("sky_horizon", &RenderSettings::sky_horizon)
+        .field("fog_start", &RenderSettings::fog_start)
+        .field("fog_end", &RenderSettings::fog_end);
 }

@@ -18,11 +18,21 @@ public:
     Color ambient{0.42f, 0.45f, 0.52f, 1.0f};
 };
 
-// Scene-wide look: the ambient light, which wins over a light's own ambient colour.
+// Scene-wide look: the ambient light, which wins over a light's own ambient colour, lights
+// surfaces facing up; surfaces facing down get the warmer bounce from the ground. With `sky` on,
+// a camera that clears to a colour draws a sky instead, from the horizon colour up to the top
+// colour with the sun's disc where the light comes from, and fog fades everything between
+// `fog_start` and `fog_end` (metres from the camera; off while fog_end is 0) into the horizon.
 class RenderSettings : public Component {
 public:
     Color ambient_light{0.42f, 0.45f, 0.52f, 1.0f};
     float ambient_intensity = 1.0f;
+    Color ground_light{0.42f, 0.36f, 0.30f, 1.0f};
+    bool sky = false;
+    Color sky_top{0.27f, 0.52f, 0.86f, 1.0f};
+    Color sky_horizon{0.78f, 0.88f, 0.96f, 1.0f};
+    float fog_start = 0.0f;
+    float fog_end = 0.0f;
 };
 
 }  // namespace platform::render

@@ -14,6 +14,14 @@ const bool mesh_kinds = [] {
                                      {"RoundedBox", MeshKind::rounded_box},
                                      {"RoundedCylinder", MeshKind::rounded_cylinder},
                                      {"Wedge", MeshKind::wedge}});
+    register_enum<Surface>("Surface", {{"Plain", Surface::plain},
+                                       {"Grass", Surface::grass},
+                                       {"Road", Surface::road},
+                                       {"Concrete", Surface::concrete},
+                                       {"Brick", Surface::brick},
+                                       {"Roof", Surface::roof},
+                                       {"Metal", Surface::metal},
+                                       {"Wood", Surface::wood}});
     return true;
 }();
 }  // namespace
@@ -24,5 +32,6 @@ AXESTORM_REGISTER_TYPE_NAMED(MeshRenderer, "MeshRenderer") {
     type.field("mesh", &MeshRenderer::mesh)
         .field("color", &MeshRenderer::color)
         .field("cast_shadows", &MeshRenderer::cast_shadows)
-        .field("receive_shadows", &MeshRenderer::receive_shadows);
+        .field("receive_shadows", &MeshRenderer::receive_shadows)
+        .field("surface", &MeshRenderer::surface);
 }

@@ -8,12 +8,17 @@
 
 namespace platform::render {
 
+// The pattern the shader lays over the colour: grass patches, tarmac, concrete slabs, brick
+// walls with windows, roof tiles, metal with a highlight, wooden planks.
+enum class Surface { plain, grass, road, concrete, brick, roof, metal, wood };
+
 class MeshRenderer : public Component {
 public:
     MeshKind mesh = MeshKind::box;
     Color color{1, 1, 1, 1};
     bool cast_shadows = true;
     bool receive_shadows = true;
+    Surface surface = Surface::plain;
 };
 
 }  // namespace platform::render

@@ -9,89 +9,15 @@
 #include "platform/render/gl_program.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/render_quality.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/scene_shaders.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/ui/gizmos.hpp"
 
 namespace platform::render::detail {
 
 namespace {
-
-// ---- shaders ------------------------------------------------------------------------------------
-
-// Instances carry their model matrix and colour; normals are corrected for non-uniform scale by
-// dividing by the squared scale of each axis (model = R·S, so its inverse transpose is R·S⁻¹).
-constexpr const char* lit_vertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 i_model0;
-layout(location = 3) in vec4 i_model1;
-layout(location = 4) in vec4 i_model2;
-layout(location = 5) in vec4 i_model3;
-layout(location = 6) in vec4 i_color;
-layout(location = 7) in float i_receive;
-uniform mat4 u_view_projection;
-uniform mat4 u_light_view_projection;
-out vec3 v_normal;
-out vec4 v_color;
-out vec4 v_light_position;
-out float v_receive;
-void main() {
-    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
-    vec4 world = model * vec4(a_position, 1.0);
-    mat3 m = mat3(model);
-    vec3 inverse_scale_sq = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
-    v_normal = m * (a_normal * inverse_scale_sq);
-    v_color = i_color;
-    v_receive = i_receive;
-    v_light_position = u_light_view_projection * world;
-    gl_Position = u_view_projection * world;
-}
-)";
-
-constexpr const char* lit_fragment = R"(#version 330 core
-in vec3 v_normal;
-in vec4 v_color;
-in vec4 v_light_position;
-in float v_receive;
-uniform vec3 u_to_light;
-uniform vec3 u_light_color;
-uniform vec3 u_ambient;
-uniform float u_shadow_strength;
-uniform int u_shadows;
-uniform sampler2DShadow u_shadow_map;
-out vec4 o_color;
-void main() {
-    vec3 n = normalize(v_normal);
-    float facing = dot(n, u_to_light);
-    float direct = max(facing, 0.0);
-    if (u_shadows != 0 && v_receive > 0.5 && direct > 0.0) {
-        vec3 p = v_light_position.xyz / v_light_position.w * 0.5 + 0.5;
-        if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
-            float bias = 0.0008 + 0.0025 * (1.0 - facing);
-            float lit = texture(u_shadow_map, vec3(p.xy, p.z - bias));
-            direct *= mix(1.0, lit, u_shadow_strength);
-        }
-    }
-    o_color = vec4(v_color.rgb * (u_ambient + u_light_color * direct), 1.0);
-}
-)";
-
-constexpr const char* depth_vertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 2) in vec4 i_model0;
-layout(location = 3) in vec4 i_model1;
-layout(location = 4) in vec4 i_model2;
-layout(location = 5) in vec4 i_model3;
-uniform mat4 u_light_view_projection;
-void main() {
-    gl_Position = u_light_view_projection * mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
-}
-)";
-
-constexpr const char* depth_fragment = R"(#version 330 core
-void main() {}
-)";
 
 // How far behind the shadowed region (towards the light) casters are still caught.
 constexpr float shadow_caster_reach = 40.0f;
@@ -133,7 +59,15 @@ Mat4 orthographic(float half, float depth) {
     return out;
 }
 
+// Scene colours are authored in sRGB; the shaders light in linear light.
+float to_linear(float c) {
+    c = clamp01(c);
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+Color to_linear(Color c) { return {to_linear(c.r), to_linear(c.g), to_linear(c.b), c.a}; }
+
 void set_color(float* out, Color c) {
+    c = to_linear(c);
     out[0] = c.r;
     out[1] = c.g;
     out[2] = c.b;
@@ -145,15 +79,29 @@ void set_color(float* out, Color c) {
 // ---- set-up -------------------------------------------------------------------------------------
 
 ScenePass::ScenePass() {
-    lit_program_ = build_program("lit", lit_vertex, lit_fragment);
-    depth_program_ = build_program("shadow depth", depth_vertex, depth_fragment);
+    lit_program_ = build_program("lit", lit_vertex_source, lit_fragment_source);
+    depth_program_ = build_program("shadow depth", depth_vertex_source, depth_fragment_source);
+    sky_program_ = build_program("sky", sky_vertex_source, sky_fragment_source);
+    glGenVertexArrays(1, &sky_vao_);
+    sky_uniforms_.inverse_view_projection = glGetUniformLocation(sky_program_, "u_inverse_view_projection");
+    sky_uniforms_.sky_top = glGetUniformLocation(sky_program_, "u_sky_top");
+    sky_uniforms_.sky_horizon = glGetUniformLocation(sky_program_, "u_sky_horizon");
+    sky_uniforms_.to_light = glGetUniformLocation(sky_program_, "u_to_light");
+    sky_uniforms_.sun_color = glGetUniformLocation(sky_program_, "u_sun_color");
     lit_.view_projection = glGetUniformLocation(lit_program_, "u_view_projection");
     lit_.light_view_projection = glGetUniformLocation(lit_program_, "u_light_view_projection");
     lit_.to_light = glGetUniformLocation(lit_program_, "u_to_light");
     lit_.light_color = glGetUniformLocation(lit_program_, "u_light_color");
-    lit_.ambient = glGetUniformLocation(lit_program_, "u_ambient");
+    lit_.ambient_sky = glGetUniformLocation(lit_program_, "u_ambient_sky");
+    lit_.ambient_ground = glGetUniformLocation(lit_program_, "u_ambient_ground");
+    lit_.eye = glGetUniformLocation(lit_program_, "u_eye");
+    lit_.fog_color = glGetUniformLocation(lit_program_, "u_fog_color");
+    lit_.fog_range = glGetUniformLocation(lit_program_, "u_fog_range");
     lit_.shadow_strength = glGetUniformLocation(lit_program_, "u_shadow_strength");
     lit_.shadows = glGetUniformLocation(lit_program_, "u_shadows");
+    lit_.shadow_taps = glGetUniformLocation(lit_program_, "u_shadow_taps");
+    lit_.shadow_texel = glGetUniformLocation(lit_program_, "u_shadow_texel");
+    lit_.detail = glGetUniformLocation(lit_program_, "u_detail");
     lit_.shadow_map = glGetUniformLocation(lit_program_, "u_shadow_map");
     depth_light_view_projection_ = glGetUniformLocation(depth_program_, "u_light_view_projection");
 
@@ -190,24 +138,30 @@ ScenePass::ScenePass() {
                               reinterpret_cast<const void*>(offsetof(Instance, color)));
         glVertexAttribDivisor(6, 1);
         glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<const void*>(offsetof(Instance, receive_shadows)));
+        glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(offsetof(Instance, flags)));
         glVertexAttribDivisor(7, 1);
     }
     glBindVertexArray(0);
 
-    glGenTextures(1, &shadow_texture_);
+    make_shadow_map(quality_profile(render_quality()).shadow_map_size);
+}
+
+// (Re)made when the quality asks for another size.
+void ScenePass::make_shadow_map(int size) {
+    shadow_map_size_ = size;
+    if (!shadow_texture_) glGenTextures(1, &shadow_texture_);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_map_size, shadow_map_size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    // One comparison per pixel: filtered (four-tap) lookups cost a third of a software frame.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Filtered comparisons: each lookup blends the four nearest texels' results, so shadow
+    // edges are soft rather than stair-stepped.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadow_framebuffer_);
+    if (!shadow_framebuffer_) glGenFramebuffers(1, &shadow_framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
     glDrawBuffer(GL_NONE);
@@ -228,6 +182,8 @@ ScenePass::~ScenePass() {
     glDeleteTextures(1, &shadow_texture_);
     glDeleteProgram(lit_program_);
     glDeleteProgram(depth_program_);
+    glDeleteProgram(sky_program_);
+    glDeleteVertexArrays(1, &sky_vao_);
 }
 
 // ---- gathering ----------------------------------------------------------------------------------
@@ -241,7 +197,8 @@ void ScenePass::gather(Engine& engine) {
         Item item{};
         std::copy(std::begin(m.m), std::end(m.m), item.instance.model);
         set_color(item.instance.color, r->color);
-        item.instance.receive_shadows = r->receive_shadows ? 1.0f : 0.0f;
+        item.instance.flags[0] = r->receive_shadows ? 1.0f : 0.0f;
+        item.instance.flags[1] = float(static_cast<int>(r->surface));
         item.centre = {m.m[12], m.m[13], m.m[14]};
         const float sx = length(Vec3{m.m[0], m.m[1], m.m[2]}), sy = length(Vec3{m.m[4], m.m[5], m.m[6]}),
                     sz = length(Vec3{m.m[8], m.m[9], m.m[10]});
@@ -281,20 +238,35 @@ void ScenePass::gather(Engine& engine) {
     if (light) {
         light_direction_ = normalized(light->transform().forward());
         const float i = std::max(light->intensity, 0.0f);
-        light_color_ = {light->color.r * i, light->color.g * i, light->color.b * i, 1};
+        const Color c = to_linear(light->color);
+        light_color_ = {c.r * i, c.g * i, c.b * i, 1};
         shadows_ = light->shadows && light->shadow_strength > 0;
         shadow_strength_ = clamp01(light->shadow_strength);
         shadow_distance_ = std::max(light->shadow_distance, 1.0f);
         ambient_ = light->ambient;
     } else {
         light_direction_ = normalized(Quat::euler(50, -30, 0) * Vec3::forward());
-        light_color_ = {1.0f, 0.96f, 0.88f, 1};
+        light_color_ = to_linear(Color{1.0f, 0.96f, 0.88f, 1});
         shadows_ = false;
         ambient_ = Light{}.ambient;
     }
+    ambient_ = to_linear(ambient_);
+    // Without settings the bounce from the ground is the ambient light, a little warmer and dimmer.
+    ambient_ground_ = {ambient_.r * 0.9f, ambient_.g * 0.8f, ambient_.b * 0.65f, 1};
+    sky_ = false;
+    fog_start_ = fog_end_ = 0;
     if (settings) {
         const float i = std::max(settings->ambient_intensity, 0.0f);
-        ambient_ = {settings->ambient_light.r * i, settings->ambient_light.g * i, settings->ambient_light.b * i, 1};
+        const Color sky = to_linear(settings->ambient_light), ground = to_linear(settings->ground_light);
+        ambient_ = {sky.r * i, sky.g * i, sky.b * i, 1};
+        ambient_ground_ = {ground.r * i, ground.g * i, ground.b * i, 1};
+        sky_ = settings->sky;
+        sky_top_ = to_linear(settings->sky_top);
+        sky_horizon_ = to_linear(settings->sky_horizon);
+        if (settings->fog_end > settings->fog_start && settings->fog_end > 0) {
+            fog_start_ = std::max(settings->fog_start, 0.0f);
+            fog_end_ = settings->fog_end;
+        }
     }
     if (is_zero(light_direction_)) light_direction_ = {0, -1, 0};
 }
@@ -338,6 +310,8 @@ void ScenePass::draw(Engine& engine, GLuint target, int width, int height, Rende
 void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height, RenderStats& stats) {
     const Mat4 view_projection = camera.view_projection();
     const auto planes = frustum_planes(view_projection);
+    const QualityProfile quality = quality_profile(render_quality());
+    if (quality.shadow_map_size != shadow_map_size_) make_shadow_map(quality.shadow_map_size);
 
     // Shadows cover the part of the view nearer than the shadow distance: a light-space box
     // around that slice's bounding sphere, reaching back towards the light for tall casters.
@@ -358,7 +332,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
         // Snap the centre to whole shadow-map texels in light space, so shadow edges hold still
         // while the camera moves.
         const Mat4 light_rotation = Mat4::look_at({0, 0, 0}, light_direction_, up);
-        const float texel = 2 * radius / shadow_map_size;
+        const float texel = 2 * radius / float(shadow_map_size_);
         Vec3 lc = light_rotation.transform_point(centre);
         lc.x = std::floor(lc.x / texel) * texel;
         lc.y = std::floor(lc.y / texel) * texel;
@@ -370,7 +344,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
         light_view_projection = orthographic(radius, depth) * light_view;
 
         glBindFramebuffer(GL_FRAMEBUFFER, shadow_framebuffer_);
-        glViewport(0, 0, shadow_map_size, shadow_map_size);
+        glViewport(0, 0, shadow_map_size_, shadow_map_size_);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
@@ -381,7 +355,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
         glUseProgram(depth_program_);
         glUniformMatrix4fv(depth_light_view_projection_, 1, GL_FALSE, light_view_projection.m);
         const auto light_planes = frustum_planes(light_view_projection);
-        std::vector<const Item*> casters;
+        std::vector<const Item*>& casters = picked_;
         for (int k = 0; k < mesh_kind_count; ++k) {
             casters.clear();
             for (const Item& item : items_[std::size_t(k)])
@@ -403,7 +377,8 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
             const Color c = camera.clear_color;
             glClearColor(c.r, c.g, c.b, 1);
             glDepthMask(GL_TRUE);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // The sky paints every pixel the meshes leave.
+            glClear(sky_ ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
         case ClearFlags::depth_only:
@@ -427,9 +402,18 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
     const Vec3 to_light = -light_direction_;
     glUniform3f(lit_.to_light, to_light.x, to_light.y, to_light.z);
     glUniform3f(lit_.light_color, light_color_.r, light_color_.g, light_color_.b);
-    glUniform3f(lit_.ambient, ambient_.r, ambient_.g, ambient_.b);
+    glUniform3f(lit_.ambient_sky, ambient_.r, ambient_.g, ambient_.b);
+    glUniform3f(lit_.ambient_ground, ambient_ground_.r, ambient_ground_.g, ambient_ground_.b);
+    const Vec3 eye_position = camera.transform().position();
+    glUniform3f(lit_.eye, eye_position.x, eye_position.y, eye_position.z);
+    glUniform3f(lit_.fog_color, sky_horizon_.r, sky_horizon_.g, sky_horizon_.b);
+    // Without fog the range starts beyond anything drawn.
+    glUniform2f(lit_.fog_range, fog_end_ > 0 ? fog_start_ : 1e30f, fog_end_ > 0 ? fog_end_ : 2e30f);
     glUniform1f(lit_.shadow_strength, shadow_strength_);
     glUniform1i(lit_.shadows, shadows ? 1 : 0);
+    glUniform1i(lit_.shadow_taps, quality.shadow_taps);
+    glUniform1f(lit_.shadow_texel, 0.5f / float(shadow_map_size_));
+    glUniform1i(lit_.detail, quality.surface_detail ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     glUniform1i(lit_.shadow_map, 0);
@@ -441,7 +425,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
                                   MeshKind::sphere,  MeshKind::cone,     MeshKind::plane};
     static_assert(std::size(order) == mesh_kind_count, "every mesh kind is drawn");
     const Vec3 eye = camera.transform().position(), forward = camera.transform().forward();
-    std::vector<const Item*> visible;
+    std::vector<const Item*>& visible = picked_;
     for (MeshKind kind : order) {
         const int k = static_cast<int>(kind);
         visible.clear();
@@ -465,6 +449,25 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
+    if (sky_ && camera.clear_flags == ClearFlags::solid_color) draw_sky(view_projection);
+}
+
+void ScenePass::draw_sky(const Mat4& view_projection) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_program_);
+    glUniformMatrix4fv(sky_uniforms_.inverse_view_projection, 1, GL_FALSE, view_projection.inverse().m);
+    glUniform3f(sky_uniforms_.sky_top, sky_top_.r, sky_top_.g, sky_top_.b);
+    glUniform3f(sky_uniforms_.sky_horizon, sky_horizon_.r, sky_horizon_.g, sky_horizon_.b);
+    const Vec3 to_light = -light_direction_;
+    glUniform3f(sky_uniforms_.to_light, to_light.x, to_light.y, to_light.z);
+    glUniform3f(sky_uniforms_.sun_color, light_color_.r, light_color_.g, light_color_.b);
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 }  // namespace platform::render::detail

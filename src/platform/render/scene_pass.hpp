@@ -35,14 +35,13 @@ public:
     // Draws every enabled camera into `target` (0: the window's own), of the given size.
     void draw(Engine& engine, GLuint target, int width, int height, RenderStats& stats);
 
-    static constexpr int shadow_map_size = 1024;
 
 private:
     // Per-instance data as the vertex shader reads it.
     struct Instance {
         float model[16];
         float color[4];
-        float receive_shadows;
+        float flags[2];  // takes shadows, surface
     };
     struct Item {
         Instance instance;
@@ -59,6 +58,8 @@ private:
     void gather(Engine& engine);
     void draw_camera(Camera& camera, GLuint target, int width, int height, RenderStats& stats);
     int upload(MeshKind kind, const std::vector<const Item*>& items);
+    void make_shadow_map(int size);
+    void draw_sky(const Mat4& view_projection);
 
     std::array<KindBuffers, mesh_kind_count> kinds_{};
     std::array<std::vector<Item>, mesh_kind_count> items_;
@@ -69,18 +70,26 @@ private:
     const Light* light_ = nullptr;
     const RenderSettings* settings_ = nullptr;
     std::vector<const Item*> picked_;
-    GLuint lit_program_ = 0, depth_program_ = 0;
+    GLuint lit_program_ = 0, depth_program_ = 0, sky_program_ = 0, sky_vao_ = 0;
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
+    int shadow_map_size_ = 0;
     struct {
-        GLint view_projection, light_view_projection, to_light, light_color, ambient, shadow_strength, shadows,
-            shadow_map;
+        GLint view_projection, light_view_projection, to_light, light_color, ambient_sky, ambient_ground, eye,
+            fog_color, fog_range, shadow_strength, shadows, shadow_taps, shadow_texel, detail, shadow_map;
     } lit_{};
+    struct {
+        GLint inverse_view_projection, sky_top, sky_horizon, to_light, sun_color;
+    } sky_uniforms_{};
     GLint depth_light_view_projection_ = -1;
 
     // The light this frame.
     Vec3 light_direction_{0, -1, 0};
     Color light_color_{1, 1, 1, 1};
-    Color ambient_{0.4f, 0.4f, 0.4f, 1};
+    Color ambient_{0.4f, 0.4f, 0.4f, 1};  // these in linear light
+    Color ambient_ground_{0.3f, 0.3f, 0.3f, 1};
+    Color sky_top_{}, sky_horizon_{};
+    bool sky_ = false;
+    float fog_start_ = 0, fog_end_ = 0;
     bool shadows_ = false;
     float shadow_strength_ = 1;
     float shadow_distance_ = 40;

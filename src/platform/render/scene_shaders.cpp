@@ -1,0 +1,224 @@
+// Lighting is worked out in linear light: every colour reaches the shaders already decoded from
+// sRGB (the scene pass decodes them on the CPU), and the result goes through a tone curve that
+// leaves the everyday range alone and rolls the highlights off, then is encoded back to sRGB.
+#include "platform/render/scene_shaders.hpp"
+
+namespace platform::render::detail {
+
+// Instances carry their model matrix, colour, whether they take shadows and their surface;
+// normals are corrected for non-uniform scale by dividing by the squared scale of each axis
+// (model = R·S, so its inverse transpose is R·S⁻¹).
+const char* const lit_vertex_source = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 i_model0;
+layout(location = 3) in vec4 i_model1;
+layout(location = 4) in vec4 i_model2;
+layout(location = 5) in vec4 i_model3;
+layout(location = 6) in vec4 i_color;
+layout(location = 7) in vec2 i_flags;
+uniform mat4 u_view_projection;
+uniform mat4 u_light_view_projection;
+out vec3 v_normal;
+out vec3 v_world;
+out vec4 v_color;
+out vec4 v_light_position;
+out float v_receive;
+flat out int v_surface;
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    mat3 m = mat3(model);
+    vec3 inverse_scale_sq = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
+    v_normal = m * (a_normal * inverse_scale_sq);
+    v_world = world.xyz;
+    v_color = i_color;
+    v_receive = i_flags.x;
+    v_surface = int(i_flags.y + 0.5);
+    v_light_position = u_light_view_projection * world;
+    gl_Position = u_view_projection * world;
+}
+)";
+
+// Surfaces: 0 plain, 1 grass, 2 road, 3 concrete, 4 brick with windows, 5 roof, 6 metal, 7 wood.
+// Patterns are laid in world space (windows along a wall's own direction), so instances of one
+// mesh kind still share one draw and a scaled building keeps storeys of a real height.
+const char* const lit_fragment_source = R"(#version 330 core
+in vec3 v_normal;
+in vec3 v_world;
+in vec4 v_color;
+in vec4 v_light_position;
+in float v_receive;
+flat in int v_surface;
+uniform vec3 u_to_light;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
+uniform vec3 u_eye;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
+uniform float u_shadow_strength;
+uniform int u_shadows;
+uniform int u_shadow_taps;
+uniform float u_shadow_texel;
+uniform int u_detail;
+uniform sampler2DShadow u_shadow_map;
+out vec4 o_color;
+
+float hash(vec2 p) {
+    p = fract(p * vec2(0.1031, 0.1030));
+    p += dot(p, p.yx + 33.33);
+    return fract((p.x + p.y) * p.x);
+}
+float value_noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+}
+
+// Albedo (linear) and how shiny the surface is, after its pattern.
+vec3 surface_albedo(vec3 base, vec3 n, out float shine, out float glow) {
+    shine = 0.0;
+    glow = 0.0;
+    if (u_detail == 0 || v_surface == 0) return base;
+    vec2 ground = v_world.xz;
+    if (v_surface == 1) {  // grass: broad patches of two greens and a fine speckle
+        float broad = value_noise(ground * 0.18);
+        float fine = value_noise(ground * 1.7);
+        return base * (0.82 + 0.3 * broad + 0.1 * fine) * mix(vec3(1.0), vec3(1.06, 1.0, 0.8), broad);
+    }
+    if (v_surface == 2) {  // road: speckled tarmac, a little patchy
+        return base * (0.9 + 0.12 * hash(floor(ground * 6.0)) + 0.08 * value_noise(ground * 0.5));
+    }
+    if (v_surface == 3) {  // concrete: slabs with dark joints
+        vec2 g = abs(fract(ground / 2.5) - 0.5);
+        float joint = step(0.47, max(g.x, g.y));
+        return base * (0.95 + 0.08 * hash(floor(ground / 2.5))) * (1.0 - 0.25 * joint);
+    }
+    if (v_surface == 6) {  // metal: faint brushing and a highlight
+        shine = 1.0;
+        return base * (0.94 + 0.08 * hash(floor(v_world.xz * 8.0 + v_world.y * 5.0)));
+    }
+    if (v_surface == 7) {  // wood: planks along x
+        float plank = floor((v_world.y + v_world.z) * 4.0);
+        return base * (0.85 + 0.2 * hash(vec2(plank, 1.0))) * (0.93 + 0.07 * sin(v_world.x * 9.0 + plank));
+    }
+    // Walls and roofs run along the face: u across it, v up it.
+    vec3 across = abs(n.y) > 0.9 ? vec3(1, 0, 0) : normalize(cross(vec3(0, 1, 0), n));
+    float u = dot(v_world, across), v = v_world.y;
+    if (v_surface == 5) {  // roof: rows of tiles
+        float row = fract(v * 3.0 + dot(v_world.xz, n.xz) * 3.0);
+        return base * (0.85 + 0.15 * smoothstep(0.0, 0.6, row));
+    }
+    // brick with windows: storeys 3 m high, a window every 2.5 m, lit warm or dark glass
+    if (abs(n.y) > 0.7) return base * 0.9;  // a flat top
+    vec2 cell = vec2(u / 2.5, (v - 0.4) / 3.0);
+    vec2 f = fract(cell);
+    float window = step(0.28, f.x) * step(f.x, 0.72) * step(0.3, f.y) * step(f.y, 0.8) * step(0.0, v - 1.0);
+    float brick = 0.92 + 0.1 * hash(floor(vec2(u * 4.0 + floor(v * 8.0) * 0.5, v * 8.0)));
+    float lit = step(0.6, hash(floor(cell) + 17.0));
+    vec3 glass = mix(vec3(0.05, 0.08, 0.12), vec3(0.9, 0.7, 0.35), lit);
+    glow = window * lit * 0.4;
+    return mix(base * brick, glass, window);
+}
+
+float shadow_lit(vec3 p, float bias) {
+    float depth = p.z - bias;
+    if (u_shadow_taps <= 1) return texture(u_shadow_map, vec3(p.xy, depth));
+    // Four filtered taps half a texel apart: a smooth penumbra two texels wide.
+    float t = u_shadow_texel * 1.5;
+    return 0.25 * (texture(u_shadow_map, vec3(p.xy + vec2(-t, -t), depth)) +
+                   texture(u_shadow_map, vec3(p.xy + vec2(t, -t), depth)) +
+                   texture(u_shadow_map, vec3(p.xy + vec2(-t, t), depth)) +
+                   texture(u_shadow_map, vec3(p.xy + vec2(t, t), depth)));
+}
+
+vec3 tone(vec3 x) {
+    // Identity up to the knee, then a smooth roll-off towards white.
+    const float knee = 0.8;
+    vec3 over = max(x - knee, 0.0);
+    vec3 rolled = knee + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+    return mix(x, rolled, step(knee, x));
+}
+
+void main() {
+    vec3 n = normalize(v_normal);
+    float facing = dot(n, u_to_light);
+    float direct = max(facing, 0.0);
+    if (u_shadows != 0 && v_receive > 0.5 && direct > 0.0) {
+        vec3 p = v_light_position.xyz / v_light_position.w * 0.5 + 0.5;
+        if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
+            float bias = 0.0008 + 0.0025 * (1.0 - facing);
+            direct *= mix(1.0, shadow_lit(p, bias), u_shadow_strength);
+        }
+    }
+    float shine, glow;
+    vec3 albedo = surface_albedo(v_color.rgb, n, shine, glow);
+    // Sky light from above, a warm bounce from the ground below.
+    vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+    vec3 color = albedo * (ambient + u_light_color * direct) + albedo * glow;
+    vec3 to_eye = u_eye - v_world;
+    float distance_to_eye = length(to_eye);
+    if (shine > 0.0 && direct > 0.0) {
+        vec3 h = normalize(u_to_light + to_eye / max(distance_to_eye, 1e-4));
+        float s = max(dot(n, h), 0.0);
+        s *= s; s *= s; s *= s; s *= s; s *= s;  // ^32
+        color += u_light_color * (0.35 * s * direct);
+    }
+    float fog = clamp((distance_to_eye - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-3), 0.0, 1.0);
+    color = mix(color, u_fog_color, fog * fog * (3.0 - 2.0 * fog));
+    o_color = vec4(pow(tone(color), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+const char* const depth_vertex_source = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 i_model0;
+layout(location = 3) in vec4 i_model1;
+layout(location = 4) in vec4 i_model2;
+layout(location = 5) in vec4 i_model3;
+uniform mat4 u_light_view_projection;
+void main() {
+    gl_Position = u_light_view_projection * mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+}
+)";
+
+const char* const depth_fragment_source = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle over the whole view at the far plane, drawn after the meshes so only the pixels
+// nothing covers pay for it.
+const char* const sky_vertex_source = R"(#version 330 core
+uniform mat4 u_inverse_view_projection;
+out vec3 v_direction;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far_point = u_inverse_view_projection * vec4(corner, 1.0, 1.0);
+    vec4 near_point = u_inverse_view_projection * vec4(corner, -1.0, 1.0);
+    v_direction = far_point.xyz / far_point.w - near_point.xyz / near_point.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const sky_fragment_source = R"(#version 330 core
+in vec3 v_direction;
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+uniform vec3 u_to_light;
+uniform vec3 u_sun_color;
+out vec4 o_color;
+void main() {
+    vec3 d = normalize(v_direction);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 color = mix(u_sky_horizon, u_sky_top, sqrt(up));
+    float toward_sun = max(dot(d, u_to_light), 0.0);
+    float glow = toward_sun * toward_sun;
+    glow *= glow; glow *= glow; glow *= glow; glow *= glow;  // ^32
+    color += u_sun_color * (0.25 * glow + 4.0 * smoothstep(0.9992, 0.9996, toward_sun));
+    color = min(color, vec3(1.0));
+    o_color = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+}  // namespace platform::render::detail

@@ -1,0 +1,128 @@
+// The scene's look in pixels: the sky's gradient, soft shadow edges at every quality, and fog
+// lifting far objects into the sky colour.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/render/camera.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/render_quality.hpp"
+#include "render_fixture.hpp"
+
+using namespace platform;
+using namespace platform::render;
+using render_test::height;
+using render_test::width;
+
+namespace {
+
+struct LookRenderTest : render_test::RenderFixture {
+    Camera& add_camera(Vec3 position, Vec3 look_at) {
+        GameObject& o = engine.create_object("Main Camera");
+        o.set_tag("MainCamera");
+        o.transform().set_position(position);
+        o.transform().look_at(look_at);
+        Camera& camera = o.add_component<Camera>();
+        camera.clear_color = {0, 0, 0, 1};
+        return camera;
+    }
+    Light& add_light(Vec3 euler) {
+        GameObject& o = engine.create_object("Sun");
+        o.transform().set_euler_angles(euler);
+        Light& light = o.add_component<Light>();
+        light.color = {1, 1, 1, 1};
+        light.shadow_strength = 1;
+        return light;
+    }
+    RenderSettings& add_settings() { return engine.create_object("Look").add_component<RenderSettings>(); }
+    MeshRenderer& add_mesh(MeshKind kind, Vec3 position, Vec3 scale = {1, 1, 1}) {
+        GameObject& o = engine.create_object("Mesh");
+        o.transform().set_position(position);
+        o.transform().set_local_scale(scale);
+        MeshRenderer& m = o.add_component<MeshRenderer>();
+        m.mesh = kind;
+        m.color = {0.8f, 0.8f, 0.8f, 1};
+        return m;
+    }
+    void TearDown() override {
+        set_render_quality(Quality::high);
+        RenderFixture::TearDown();
+    }
+};
+
+TEST_F(LookRenderTest, TheSkyRunsFromAPaleHorizonUpToADeeperBlue) {
+    // Looking level, so the middle row is the horizon; the sun is behind the camera.
+    add_camera({0, 1, 0}, {0, 1, 10});
+    add_light({40, 180, 0});
+    add_settings().sky = true;
+    engine.frame(1.0 / 60);
+    const Picture picture = draw();
+    const int x = width / 3;
+    const Pixel horizon = picture.at(x, height / 2 + 1), top = picture.at(x, height - 1);
+    EXPECT_GT(horizon.brightness(), top.brightness() + 0.1f);
+    EXPECT_GT(top.b, top.r + 40) << "the top is blue";
+    // Blue deepens steadily going up: no row is paler than the one below it.
+    for (int y = height / 2 + 2; y < height; ++y)
+        ASSERT_LE(picture.at(x, y).r, picture.at(x, y - 1).r + 1) << "row " << y;
+}
+
+TEST_F(LookRenderTest, ShadowEdgesAreSoftAtEveryQuality) {
+    for (Quality q : {Quality::low, Quality::medium, Quality::high}) {
+        set_render_quality(q);
+        // A tall post casting onto the ground, seen from straight above.
+        Camera& camera = add_camera({0, 5, 0}, {0, 0, 0.01f});
+        add_light({60, 90, 0});
+        add_mesh(MeshKind::plane, {0, 0, 0}, {2, 1, 2});
+        add_mesh(MeshKind::box, {-2, 1.5f, 0}, {1, 3, 6});
+        engine.frame(1.0 / 60);
+        const Picture picture = draw();
+        // Along a row through the shadow, from the post out over the lit ground.
+        const int y = int(camera.world_to_screen_point({0, 0, 0}).y);
+        const int from = int(camera.world_to_screen_point({-1.3f, 0, 0}).x);
+        const int to = int(camera.world_to_screen_point({4, 0, 0}).x);
+        float darkest = 1, brightest = 0;
+        for (int x = from; x <= to; ++x) {
+            darkest = std::min(darkest, picture.at(x, y).brightness());
+            brightest = std::max(brightest, picture.at(x, y).brightness());
+        }
+        ASSERT_GT(brightest, darkest + 0.2f) << quality_name(q) << ": the row crosses a shadow edge";
+        int between = 0;
+        for (int x = from; x <= to; ++x) {
+            const float b = picture.at(x, y).brightness();
+            if (b > darkest + 0.1f * (brightest - darkest) && b < brightest - 0.1f * (brightest - darkest)) ++between;
+        }
+        EXPECT_GE(between, 2) << quality_name(q) << ": a hard edge jumps from shadow to light";
+        std::vector<GameObject*> made;
+        for (const auto& root : engine.roots()) made.push_back(root.get());
+        for (GameObject* o : made) engine.destroy(*o);
+        engine.frame(1.0 / 60);
+    }
+}
+
+TEST_F(LookRenderTest, FogLiftsAFarObjectTowardsTheSkyColour) {
+    Camera& camera = add_camera({0, 1, 0}, {0, 1, 10});
+    camera.far_clip_plane = 500;
+    add_light({40, 180, 0});
+    RenderSettings& settings = add_settings();
+    settings.sky = true;
+    settings.sky_horizon = {0.8f, 0.9f, 1.0f, 1};
+    MeshRenderer& near_box = add_mesh(MeshKind::box, {-1.5f, 1, 6});
+    MeshRenderer& far_box = add_mesh(MeshKind::box, {30, 1, 120}, {20, 20, 20});
+    near_box.color = far_box.color = {0.2f, 0.15f, 0.1f, 1};
+    auto distance_to_sky = [&](const Picture& picture, Vec3 world) {
+        const Vec3 s = camera.world_to_screen_point(world);
+        const Pixel p = picture.at(int(s.x), int(s.y));
+        return std::abs(p.r - 204) + std::abs(p.g - 230) + std::abs(p.b - 255);
+    };
+    engine.frame(1.0 / 60);
+    const Picture clear = draw();
+    settings.fog_start = 10;
+    settings.fog_end = 150;
+    const Picture foggy = draw();
+    const Vec3 near_face{-1.5f, 1, 5.5f}, far_face{30, 1, 110};
+    EXPECT_NEAR(distance_to_sky(foggy, near_face), distance_to_sky(clear, near_face), 6) << "near things stay clear";
+    EXPECT_LT(distance_to_sky(foggy, far_face), distance_to_sky(clear, far_face) / 2);
+}
+
+}  // namespace
