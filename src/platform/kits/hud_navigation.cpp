@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/math/helpers.hpp"
 #include "platform/render/camera.hpp"
@@ -20,9 +21,25 @@ void HudNavigation::set_player_camera(GameObject* camera) { player_camera = Ref<
 
 void HudNavigation::late_update() { refresh(); }
 
+namespace {
+// Every element enabled on an active object, of every engine: kept as they enable and disable,
+// so placing them after each frame costs what they cost, not a search of the whole scene (a
+// crowd of marked guns and their bullets made that search most of the frame).
+std::vector<HudNavigationElement*>& placed_elements() {
+    static std::vector<HudNavigationElement*> elements;
+    return elements;
+}
+}  // namespace
+
 void HudNavigation::refresh() {
-    for (HudNavigationElement* element : engine().find_objects_of_type<HudNavigationElement>())
-        if (element->enabled()) update_element(*element);
+    // Over a copy: showing or hiding a marker may enable or disable other elements.
+    std::vector<Ref<HudNavigationElement>> elements;
+    elements.reserve(placed_elements().size());
+    for (HudNavigationElement* element : placed_elements())
+        if (&element->engine() == &engine()) elements.emplace_back(element);
+    for (auto& ref : elements)
+        if (HudNavigationElement* element = ref.get(); element && element->is_active_and_enabled())
+            update_element(*element);
 }
 
 void HudNavigation::update_element(HudNavigationElement& element) const {
@@ -76,7 +93,23 @@ void HudNavigationElement::show(bool visible) {
     if (m->active_self() != visible) m->set_active(visible);
 }
 
+void HudNavigationElement::on_enable() {
+    if (placed_index_ >= 0) return;
+    placed_index_ = std::int32_t(placed_elements().size());
+    placed_elements().push_back(this);
+}
+
+void HudNavigationElement::leave_placed() {
+    if (placed_index_ < 0) return;
+    auto& elements = placed_elements();
+    elements[std::size_t(placed_index_)] = elements.back();
+    elements[std::size_t(placed_index_)]->placed_index_ = placed_index_;
+    elements.pop_back();
+    placed_index_ = -1;
+}
+
 void HudNavigationElement::on_disable() {
+    leave_placed();
     // A marker for an object that left play should not stay on screen.
     visible_ = false;
     if (GameObject* m = marker.get(); m && m->active_self() && !m->transform().is_child_of(transform()))
@@ -87,7 +120,7 @@ void HudNavigationElement::on_disable() {
 HudNavigation::~HudNavigation() = default;
 
 // Defined here so that any code using the type links this file, and its registration with it.
-HudNavigationElement::~HudNavigationElement() = default;
+HudNavigationElement::~HudNavigationElement() { leave_placed(); }
 
 }  // namespace platform::kits
 

@@ -5,6 +5,8 @@
 // (an image) that is moved there and shown or hidden with it; drawing is the renderer's.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/kits/camera_lens.hpp"
 #include "platform/math/vector.hpp"
 #include "platform/runtime/component.hpp"
@@ -46,11 +48,15 @@ public:
     float edge_angle() const { return edge_angle_; }
     float distance_to_player() const { return distance_; }
 
+    void on_enable() override;
     void on_disable() override;
 
 private:
     friend class HudNavigation;
     void show(bool visible);
+    void leave_placed();
+
+    std::int32_t placed_index_ = -1;  // in the elements to place, while enabled on an active object
 
     Vec2 screen_position_;
     bool visible_ = false;

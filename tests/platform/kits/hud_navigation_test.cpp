@@ -122,4 +122,33 @@ TEST_F(Markers, AMarkerImageIsMovedThereAndShownOnlyWithIt) {
     ui::Screen::reset();
 }
 
+// Only elements enabled on active objects of this engine are placed, however they came and went.
+TEST_F(Markers, OnlyElementsInPlayArePlacedAsTheyComeAndGo) {
+    Engine other;
+    auto& elsewhere = other.create_object("Other tank").add_component<HudNavigationElement>();
+    GameObject& second = engine.create_object("Jet");
+    auto& jet = second.add_component<HudNavigationElement>();
+    GameObject& third = engine.create_object("Gun");
+    auto& gun = third.add_component<HudNavigationElement>();
+    second.transform().set_position({0, 0, 10});
+    third.transform().set_position({0, 0, 10});
+
+    third.set_active(false);
+    jet.set_enabled(false);
+    look_at_target_from({0, 0, 10});
+    EXPECT_TRUE(element.is_visible());
+    EXPECT_FALSE(jet.is_visible());
+    EXPECT_FALSE(gun.is_visible());
+    EXPECT_FALSE(elsewhere.is_visible());
+
+    jet.set_enabled(true);
+    third.set_active(true);
+    engine.destroy(target);
+    engine.frame(frame_time);  // the tank goes at the end of this frame, after being placed
+    engine.frame(frame_time);
+    EXPECT_TRUE(jet.is_visible());
+    EXPECT_TRUE(gun.is_visible());
+    EXPECT_FALSE(elsewhere.is_visible());
+}
+
 }  // namespace
