@@ -47,10 +47,25 @@ def turn(position, heading):
     return (round(x * math.cos(h) + z * math.sin(h), 4), y, round(-x * math.sin(h) + z * math.cos(h), 4))
 
 
+# The UI's look, as the menus have it: rounded corners and soft shadows (canvas units), and a
+# dark shadow under text so it reads over the bright level.
+RADIUS = 26
+SHADOW = 14
+TEXT_SHADOW = "#00000090"
+GOLD = "#ffd23f"
+
+
 def label(name, text, anchor, position, size, font_size=48, color="#ffffff", alignment="MiddleCenter", **props):
     return ui(name, [rect(anchor, anchor, position, size),
-                     comp("Text", text=text, font_size=font_size, color=color, alignment=alignment, raycast_target=False)],
+                     comp("Text", text=text, font_size=font_size, color=color, alignment=alignment, raycast_target=False,
+                          shadow_color=TEXT_SHADOW)],
               **props)
+
+
+def icon(name, kind, anchor, position, size, color="#ffffff", **props):
+    """One of the UI's own icons (Heart, Target, Coin, Pause, ...) in a square of `size` canvas units."""
+    return ui(name, [rect(anchor, anchor, position, (size, size)),
+                     comp("Image", color=color, icon=kind, raycast_target=False)], **props)
 
 
 def binding(target, component, method, **argument):
@@ -59,18 +74,26 @@ def binding(target, component, method, **argument):
     return b
 
 
-def button(name, text, anchor, position, size, bindings, color="#2d6cdf", **props):
-    return ui(name, [rect(anchor, anchor, position, size), comp("Image", color=color),
+def button(name, text, anchor, position, size, bindings, color="#2d6cdf", icon_kind=None, radius=None, **props):
+    """A rounded button over a soft shadow, with its caption or, without one, an icon."""
+    face = (icon("Icon", icon_kind, (0.5, 0.5), (0, 0), min(size) * 0.5) if icon_kind and not text
+            else label("Label", text, (0.5, 0.5), (0, 0), size, font_size=40))
+    return ui(name, [rect(anchor, anchor, position, size),
+                     comp("Image", color=color, corner_radius=min(RADIUS, min(size) * 0.3) if radius is None else radius,
+                          shadow=SHADOW),
                      comp("Button", on_click=bindings)],
-              [label("Label", text, (0.5, 0.5), (0, 0), size, font_size=40)], **props)
+              [face], **props)
 
 
-def slider(name, anchor, position, size, fill_color, max_value, value):
+def slider(name, anchor, position, size, fill_color, max_value, value, children=()):
     path = "GameCanvas/HUD/" + name
-    return ui(name, [rect(anchor, anchor, position, size), comp("Image", color="#00000088"),
+    radius = size[1] / 2
+    return ui(name, [rect(anchor, anchor, position, size),
+                     comp("Image", color="#00000088", corner_radius=radius, shadow=6),
                      comp("Slider", interactable=False, min_value=0, max_value=max_value, value=value,
                           fill_rect=ref(path + "/Fill"))],
-              [ui("Fill", [full_screen(), comp("Image", color=fill_color, raycast_target=False)])])
+              [ui("Fill", [full_screen(), comp("Image", color=fill_color, raycast_target=False, corner_radius=radius)])]
+              + list(children))
 
 
 # ---- characters -----------------------------------------------------------------------------------
@@ -549,16 +572,26 @@ def ads(method):
 
 
 def canvas():
+    # Anchored to the screen's top corners and its top middle, in three bands that never meet
+    # on 16:9, 18:9 or 4:3: health and coins at the left, the targets left at the right, the
+    # pause button at the top middle with the mission banner below it.
     hud = ui("HUD", [full_screen()], [
-        slider("HealthBar", (0, 1), (260, -60), (420, 34), "#d64545", 500, 500),
-        ui("HealthIcon", [rect((0, 1), (0, 1), (30, -60), (40, 40)), comp("Image", color="#d64545")]),
-        slider("DestroyCounter", (1, 1), (-260, -60), (420, 34), "#f5a623", 3, 3),
-        label("CountLabel", "3", (1, 1), (-260, -110), (200, 60), font_size=44),
-        ui("MissionBanner", [rect((0.5, 1), (0.5, 1), (0, -170), (900, 110)), comp("Image", color="#000000aa"),
+        slider("HealthBar", (0, 1), (290, -60), (380, 34), "#d64545", 500, 500),
+        icon("HealthIcon", "Heart", (0, 1), (60, -60), 56, "#ff5a5a"),
+        slider("DestroyCounter", (1, 1), (-290, -60), (380, 34), "#f5a623", 3, 3,
+               children=[icon("TargetIcon", "Target", (1, 0.5), (38, 0), 56, "#f5a623")]),
+        label("CountLabel", "3", (1, 1), (-290, -122), (200, 50), font_size=44),
+        ui("Coins", [rect((0, 1), (0, 1), (160, -125), (260, 60)), comp("CoinCounter", Label=ref("GameCanvas/HUD/Coins/Amount"))], [
+            icon("Icon", "Coin", (0, 0.5), (28, 0), 48, GOLD),
+            label("Amount", "0", (0, 0.5), (160, 0), (200, 60), font_size=44, color=GOLD, alignment="MiddleLeft"),
+        ]),
+        ui("MissionBanner", [rect((0.5, 1), (0.5, 1), (0, -205), (860, 110)),
+                             comp("Image", color="#000000aa", corner_radius=RADIUS, shadow=SHADOW),
                              comp("Animator", controller="animation/banner.json"),
                              comp("Button", on_click=[handler("toggleMissionInfo")])],
-           [label("MissionText", "", (0.5, 0.5), (0, 0), (880, 100), font_size=40)], active=False),
-        button("PauseButton", "II", (0.5, 1), (0, -60), (90, 90), [handler("PausePressed")], color="#444444"),
+           [label("MissionText", "", (0.5, 0.5), (0, 0), (820, 100), font_size=40)], active=False),
+        button("PauseButton", "", (0.5, 1), (0, -65), (100, 100), [handler("PausePressed")], color="#444a5a",
+               icon_kind="Pause"),
     ])
     # Above the on-screen controls, whose look pad spans the right half of the screen: the pause
     # button and the banner take their touches first.
@@ -575,7 +608,8 @@ def controls(player):
         return binding(path, "UICanvasControllerInput", method, **argument)
 
     def hold(name, text, anchor, position, size, method, color):
-        return ui(name, [rect(anchor, anchor, position, size), comp("Image", color=color),
+        return ui(name, [rect(anchor, anchor, position, size),
+                         comp("Image", color=color, corner_radius=min(size) / 2, shadow=SHADOW),
                          comp("HoldButton", on_state_changed=[relay(method)])],
                   [label("Label", text, (0.5, 0.5), (0, 0), size, font_size=40)])
 
@@ -584,13 +618,15 @@ def controls(player):
         # The right half of the screen turns the camera; the buttons sit on top of it.
         ui("LookPad", [rect((0.5, 0), (1, 1)), comp("Image", color="#ffffff00"),
                        comp("TouchPad", sensitivity=12, on_value_changed=[relay("VirtualLookInput")])]),
-        ui("Joystick", [rect((0, 0), (0, 0), (260, 340), (360, 360)), comp("Image", color="#ffffff22"),
+        ui("Joystick", [rect((0, 0), (0, 0), (260, 340), (360, 360)), comp("Image", color="#ffffff22", corner_radius=180),
                         comp("Joystick", radius=150, handle=ref(path + "/Joystick/Knob"),
                              on_value_changed=[relay("VirtualMoveInput")])],
            [ui("Knob", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
-                        comp("Image", color="#ffffff66", raycast_target=False)])]),
-        button("AttackButton", "Punch", (1, 0), (-170, 250), (200, 200), [relay("VirtualAttack")], color="#c0392b"),
-        button("ThrowButton", "Axe", (1, 0), (-400, 210), (170, 170), [relay("VirtualThrow")], color="#8e44ad"),
+                        comp("Image", color="#ffffff66", raycast_target=False, corner_radius=75, shadow=10)])]),
+        button("AttackButton", "Punch", (1, 0), (-170, 250), (200, 200), [relay("VirtualAttack")], color="#c0392b",
+               radius=100),
+        button("ThrowButton", "Axe", (1, 0), (-400, 210), (170, 170), [relay("VirtualThrow")], color="#8e44ad",
+               radius=85),
         hold("JumpButton", "Jump", (1, 0), (-170, 480), (170, 170), "VirtualJumpInput", "#16a085"),
         hold("SprintButton", "Run", (1, 0), (-400, 410), (150, 150), "VirtualSprintInput", "#d35400"),
     ])
@@ -599,12 +635,18 @@ def controls(player):
 ROWS = (-105, -205, -305, -400)
 
 
-def panel(name, title, buttons, color="#000000cc"):
-    """A full-screen panel over the level. While one is up the play controls are covered, so the
+def panel(name, title, buttons, color="#00000099", extra_components=(), title_x=0):
+    """A full-screen panel over the dimmed level. While one is up the play controls are covered, so the
     medium rectangle ad may show: it takes the top of the screen (down to 40 above the middle). The
     title and the buttons, in ROWS, sit between it and the banner's strip along the bottom."""
-    return ui(name, [full_screen(), comp("Image", color=color), comp("MBREnableDisable")],
-              [label("Title", title, (0.5, 0.5), (0, 0), (1200, 100), font_size=72)] + buttons, active=False)
+    return ui(name, [full_screen(), comp("Image", color=color), comp("MBREnableDisable"),
+                     comp("Animator", controller="animation/panel.json", unscaled_time=True)] + list(extra_components),
+              [label("Title", title, (0.5, 0.5), (title_x, 0), (1200, 100), font_size=72)] + buttons, active=False)
+
+
+def result_panel_hides(players):
+    """A result panel takes the HUD and every character's on-screen controls off the screen."""
+    return comp("HideOnShow", Objects=[ref("GameCanvas")] + [ref(p + "/Controls") for p in players])
 
 
 def leave(name, text, position, size, method, color="#2d6cdf"):
@@ -631,6 +673,7 @@ def tap_to_start():
 
 
 def menus():
+    players = ["Players/Player%d" % n for n in CHARACTER_NUMBERS]
     wide = (420, 85)
     row1, row2, row3, row4 = ((0, y) for y in ROWS)
     small = (200, 70)
@@ -648,21 +691,27 @@ def menus():
             button("RateUs", "Rate us", (0.5, 0.5), (110, ROWS[3]), small, [handler("RateUsCLicked")], color="#555b66"),
         ]),
         panel("LevelCompletePanel", "Level complete!", [
+            # What this completion paid, beside the title.
+            ui("Reward", [rect((0.5, 0.5), (0.5, 0.5), (390, 0), (300, 100))], [
+                icon("Coin", "Coin", (0, 0.5), (40, 0), 64, GOLD),
+                label("Amount", "", (0, 0.5), (170, 0), (200, 100), font_size=64, color=GOLD, alignment="MiddleLeft"),
+            ]),
             leave("Next", "Next", row1, wide, "NextPressed", color="#27ae60"),
             leave("Restart", "Play again", row2, wide, "restartPressed"),
             leave("Home", "Home", row3, wide, "HomePressed"),
             button("RateUs", "Rate us", (0.5, 0.5), row4, small, [handler("RateUsCLicked")], color="#555b66"),
-        ], color="#0b3d1fcc"),
+        ], color="#0b3d1fa0", extra_components=[result_panel_hides(players)], title_x=-130),
         panel("LevelFailPanel", "Level failed", [
             leave("Restart", "Try again", row1, wide, "restartPressed", color="#c0392b"),
             leave("Home", "Home", row2, wide, "HomePressed"),
-        ], color="#3d0b0bcc"),
+        ], color="#3d0b0ba0", extra_components=[result_panel_hides(players)]),
         ui("Fader", [full_screen(), comp("Image", color="#000000", raycast_target=False), comp("UIFader")], active=False),
         ui("LoadingPanel", [full_screen(), comp("Image", color="#1b1f2a"),
                             comp("LoadingIngame", LoadingBar=ref("Canvas/LoadingPanel/Bar"))],
-           [ui("BarFrame", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1200, 60)), comp("Image", color="#3a4052")]),
+           [ui("BarFrame", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1200, 60)),
+                            comp("Image", color="#3a4052", corner_radius=30, shadow=10)]),
             ui("Bar", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1180, 44)),
-                       comp("Image", color="#f5a623", fill_method="Horizontal", fill_amount=0)])],
+                       comp("Image", color="#f5a623", fill_method="Horizontal", fill_amount=0, corner_radius=22)])],
            active=False),
     ])
 
@@ -695,6 +744,7 @@ def gameplay_scene(levels):
         MyCutScenes=[{}] + [cut_scene_record(level) for level in levels],
         TapToStartScreen=ref("Canvas/TapToStart"), PausePanel=ref("Canvas/PausePanel"),
         LevelFailPanel=ref("Canvas/LevelFailPanel"), LevelCompletePanel=ref("Canvas/LevelCompletePanel"),
+        RewardText=ref("Canvas/LevelCompletePanel/Reward/Amount"),
         LoadingPanel=ref("Canvas/LoadingPanel"), _hudSystem=ref("GameCanvas"),
         RateUsUrl="https://axestorm.example/rate")
 
@@ -910,6 +960,16 @@ def banner_controller():
     }
 
 
+def panel_controller():
+    """A panel pops in: from a little smaller to its full size as it shows, on real time, so the
+    pause panel opens while the level's time stands still."""
+    return {
+        "parameters": [],
+        "clips": {"Open": {"length": 0.18, "curves": [curve("", "scale", [(0, (0.9, 0.9, 1)), (0.18, (1, 1, 1))])]}},
+        "layers": [{"name": "Base", "default_state": "Open", "states": [{"name": "Open", "clip": "Open"}]}],
+    }
+
+
 # ---- input ----------------------------------------------------------------------------------------
 
 def third_person_actions():
@@ -988,6 +1048,7 @@ def main(argv):
     write(root, "animation/character.json", character_controller())
     write(root, "animation/building.json", building_controller())
     write(root, "animation/banner.json", banner_controller())
+    write(root, "animation/panel.json", panel_controller())
     write(root, "input/ThirdPersonActions.inputactions", third_person_actions())
     enemies.DATA = root  # the enemy's template and controllers go with the scene that places them
     enemies.write_content()

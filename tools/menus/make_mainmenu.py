@@ -20,9 +20,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "levels"))
 sys.path.insert(0, HERE)
 
 from characters import CHARACTERS, character_model  # noqa: E402
-from ui_kit import (ACCENT, BACKDROP, CARD, CARD_EDGE, DANGER, GOLD, LOCKED, MUTED, NEUTRAL, PLAY,  # noqa: E402
-                    PRIMARY, STORE, TEXT, backdrop, back_shortcut, binding, button, check_refs, comp,
-                    full_screen, image, label, obj, padlock, ref, set_active, ui)
+from ui_kit import (ACCENT, BACKDROP, CARD, DANGER, GOLD, LOCKED, MUTED, NEUTRAL, PLAY, PRIMARY,  # noqa: E402
+                    RADIUS, SHADOW, STORE, TEXT, backdrop, back_shortcut, binding, button, check_refs, comp,
+                    full_screen, icon, image, label, obj, padlock, ref, set_active, shape, ui)
 
 ROOT = os.path.join(HERE, "..", "..", "data")
 
@@ -90,13 +90,11 @@ def title(text, y=400, font_size=90):
 
 def back_button(bindings, position=(-760, 440), text="Back"):
     return button("Back", text, position, (260, 100), bindings, color=NEUTRAL, font_size=44,
-                  extra_components=[back_shortcut()])
+                  extra_components=[back_shortcut()], icon_kind="Back")
 
 
 def card(name, position, size, children=(), color=CARD):
-    w, h = size
-    return image(name, position, size, color, children=[image("Edge", (0, h / 2 - 3), (w, 6), CARD_EDGE)]
-                 + list(children))
+    return image(name, position, size, color, children=list(children), radius=RADIUS * 1.4, shadow=SHADOW * 1.5)
 
 
 # ---- main panel -----------------------------------------------------------------------------------
@@ -105,18 +103,19 @@ def volume_row(name, text, y, component):
     path = MAIN + "/Settings/" + name
     return ui(name, [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
                           anchored_position=[0, y], size_delta=[900, 80], pivot=[0.5, 0.5])], [
-        label("Caption", text, (-330, 0), (220, 70), font_size=44, color=MUTED, alignment="MiddleLeft"),
+        icon("Icon", text, (-440, 0), 48, color=MUTED),
+        label("Caption", text, (-290, 0), (220, 70), font_size=44, color=MUTED, alignment="MiddleLeft"),
         ui("Slider", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
                            anchored_position=[90, 0], size_delta=[560, 36], pivot=[0.5, 0.5]),
-                      comp("Image", color="#0d1220"),
+                      shape("#0d1220", radius=18, raycast=True),
                       comp("Slider", min_value=0, max_value=1, value=0.5,
                            fill_rect=ref(path + "/Slider/Fill"), handle_rect=ref(path + "/Slider/Handle"),
                            on_value_changed=[binding(path + "/Slider", component, "OnSliderChange")]),
                       comp(component)], [
-            ui("Fill", [full_screen(), comp("Image", color=ACCENT, raycast_target=False)]),
+            ui("Fill", [full_screen(), shape(ACCENT, radius=18)]),
             ui("Handle", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
-                               anchored_position=[0, 0], size_delta=[40, 28], pivot=[0.5, 0.5]),
-                          comp("Image", color=TEXT, raycast_target=False)]),
+                               anchored_position=[0, 0], size_delta=[48, 48], pivot=[0.5, 0.5]),
+                          shape(TEXT, radius=24, shadow=8)]),
         ]),
     ])
 
@@ -127,7 +126,7 @@ def main_panel():
         label("Title", "AXESTORM", (0, 365), (1400, 200), font_size=160, color=ACCENT),
         label("Tagline", "Throw it. Catch it. Bring them down.", (0, 250), (1400, 60), font_size=44, color=MUTED),
         button("Play", "PLAY", (0, 105), (560, 150), [menu("PlayButtonClicked"), sound("PlayClickSound")],
-               color=PLAY, font_size=80),
+               color=PLAY, font_size=80, icon_kind="Play"),
         # The two extra modes open their own scenes through a plain loading panel.
         button("TankYard", "Tank yard", (-600, 105), (360, 120), open_mode("TankYard"), color=NEUTRAL, font_size=44),
         button("FreeRoam", "Free roam", (600, 105), (360, 120), open_mode("FreeRoam"), color=NEUTRAL, font_size=44),
@@ -144,11 +143,11 @@ def main_panel():
             button("SoundOff", "Sound: on", (0, 0), (300, 100),
                    [menu("SoundOff"), set_active(sound_path + "SoundOff", False),
                     set_active(sound_path + "SoundOn", True), click("audio/click2.wav")],
-                   color=NEUTRAL, font_size=40),
+                   color=NEUTRAL, font_size=40, icon_kind="Sound"),
             button("SoundOn", "Sound: off", (0, 0), (300, 100),
                    [menu("SoundOn"), set_active(sound_path + "SoundOn", False),
                     set_active(sound_path + "SoundOff", True), click("audio/click2.wav")],
-                   color=DANGER, font_size=40, active=False),
+                   color=DANGER, font_size=40, icon_kind="Sound", active=False),
         ]),
         button("Privacy", "Privacy", (-380, -385), (340, 90), [menu("PrivacyButtonClicked"), click("audio/click3.wav")],
                color=NEUTRAL, font_size=40),
@@ -232,7 +231,7 @@ def centred(name, position, size, components=(), children=()):
 
 
 def tag(text, color):
-    return centred("Tag", (INFO_X, 230), (240, 64), [comp("Image", color=color, raycast_target=False)],
+    return centred("Tag", (INFO_X, 230), (240, 64), [shape(color, radius=32)],
                    [label("Text", text, (0, 0), (240, 64), font_size=34)])
 
 
@@ -295,7 +294,7 @@ def character_selection_panel():
                color=NEUTRAL, font_size=100),
         label("Title", "Choose your hero", (0, 470), (1000, 110), font_size=72, color=ACCENT),
         centred("Coins", (700, 470), (400, 100), children=[
-            image("Coin", (-130, 0), (56, 56), GOLD, children=[image("Inner", (0, 0), (32, 32), "#d4a017")]),
+            icon("Coin", "Coin", (-130, 0), 60, GOLD),
             centred("Amount", (40, 0), (260, 80), [
                 comp("Text", text="0", font_size=56, color=GOLD, alignment="MiddleLeft", raycast_target=False),
                 comp("coins_info", coin_text=ref(CHARACTERS_PANEL + "/Coins/Amount"))]),
@@ -312,23 +311,23 @@ def reward_slot(i, value):
     x = -640 + 320 * i
     face = ui("Face", [full_screen()], [
         label("Day", "Reward %d" % (i + 1), (0, 125), (260, 50), font_size=36, color=MUTED),
-        image("Coin", (0, 40), (90, 90), GOLD, children=[image("Inner", (0, 0), (54, 54), "#d4a017")]),
+        icon("Coin", "Coin", (0, 40), 90, GOLD),
         label("Value", str(value), (0, -50), (260, 80), font_size=72, color=GOLD),
         label("Unit", "coins", (0, -100), (260, 40), font_size=34, color=MUTED),
         label("Watch", "Watch video", (0, -145), (260, 40), font_size=34, color=TEXT),
     ])
-    claimed = ui("Claimed", [full_screen(), comp("Image", color="#1e7d46", raycast_target=False)], [
+    claimed = ui("Claimed", [full_screen(), shape("#1e7d46", radius=RADIUS)], [
         label("Text", "Claimed", (0, -30), (260, 60), font_size=44),
         label("Value", "+%d" % value, (0, 50), (260, 70), font_size=56, color="#c8f7d8"),
     ], active=False)
-    locked = ui("Locked", [full_screen(), comp("Image", color="#161c2c", raycast_target=False)], [
+    locked = ui("Locked", [full_screen(), shape("#161c2c", radius=RADIUS)], [
         padlock("Padlock", (0, 30), 1.0),
         label("Value", "%d coins" % value, (0, -50), (260, 50), font_size=40, color="#8b93a7"),
         label("Text", "Later today", (0, -110), (260, 50), font_size=34, color="#8b93a7"),
     ], active=False)
     return ui("Slot%d" % (i + 1), [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
                                         anchored_position=[x, 40], size_delta=[280, 340], pivot=[0.5, 0.5])], [
-        image("Card", (0, 0), (280, 340), CARD, children=[image("Edge", (0, 167), (280, 6), STORE)]),
+        image("Card", (0, 0), (280, 340), CARD, radius=RADIUS, shadow=SHADOW),
         face,
         ui("Button", [full_screen(), comp("Image", color="#ffffff00"),
                       comp("Button", on_click=[binding(STORE_PANEL, "StoreScript", "WatchVideo", argument="Int",
@@ -392,7 +391,7 @@ def popups():
         # Hidden by the store two seconds after it shows; it takes no presses.
         ui("NoAdsNotice", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
                                 anchored_position=[0, -380], size_delta=[1100, 110], pivot=[0.5, 0.5]),
-                           comp("Image", color="#000000d0", raycast_target=False)], [
+                           shape("#000000d0", radius=RADIUS)], [
             label("Text", "No reward: watch the whole video to earn it", (0, 0), (1060, 100), font_size=44,
                   color=TEXT)], active=False),
     ])
@@ -415,10 +414,10 @@ def mode_loading_panel():
         label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED, anchor=(0.5, 0.5)),
         ui("BarFrame", [comp("RectTransform", anchor_min=[0.5, 0.2], anchor_max=[0.5, 0.2],
                              anchored_position=[0, 0], size_delta=[1200, 60], pivot=[0.5, 0.5]),
-                        comp("Image", color="#3a4052", raycast_target=False)]),
+                        shape("#3a4052", radius=30, shadow=10)]),
         ui("Bar", [comp("RectTransform", anchor_min=[0.5, 0.2], anchor_max=[0.5, 0.2],
                         anchored_position=[0, 0], size_delta=[1180, 44], pivot=[0.5, 0.5]),
-                   comp("Image", color=ACCENT, fill_method="Horizontal", fill_amount=0, raycast_target=False)]),
+                   shape(ACCENT, radius=22, fill_method="Horizontal", fill_amount=0)]),
     ], active=False)
 
 
@@ -429,10 +428,10 @@ def loading_panel():
         label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED, anchor=(0.5, 0.5)),
         ui("BarFrame", [comp("RectTransform", anchor_min=[0.5, 0.2], anchor_max=[0.5, 0.2],
                              anchored_position=[0, 0], size_delta=[1200, 60], pivot=[0.5, 0.5]),
-                        comp("Image", color="#3a4052", raycast_target=False)]),
+                        shape("#3a4052", radius=30, shadow=10)]),
         ui("Bar", [comp("RectTransform", anchor_min=[0.5, 0.2], anchor_max=[0.5, 0.2],
                         anchored_position=[0, 0], size_delta=[1180, 44], pivot=[0.5, 0.5]),
-                   comp("Image", color=ACCENT, fill_method="Horizontal", fill_amount=0, raycast_target=False)]),
+                   shape(ACCENT, radius=22, fill_method="Horizontal", fill_amount=0)]),
     ], active=False)
 
 

@@ -29,10 +29,33 @@ LOCKED = "#343c52"
 
 BACK_KEYS = {"keys": ["Escape", "Backspace"], "gamepad_buttons": ["buttonEast"]}
 
+# Rounded corners, drop shadows and the shadow under white text, in canvas units.
+RADIUS = 26
+SHADOW = 14
+TEXT_SHADOW = "#00000090"
 
-def image(name, position, size, color, anchor=(0.5, 0.5), children=(), raycast=False, **props):
-    return ui(name, [rect(anchor, anchor, position, size), comp("Image", color=color, raycast_target=raycast)],
+
+def shape(color, radius=0, shadow=0, icon=None, raycast=False, **fields):
+    """An Image component: rounded and shadowed when asked, or one of the UI's own icons."""
+    c = comp("Image", color=color, raycast_target=raycast, **fields)
+    if radius:
+        c["corner_radius"] = radius
+    if shadow:
+        c["shadow"] = shadow
+    if icon:
+        c["icon"] = icon
+    return c
+
+
+def image(name, position, size, color, anchor=(0.5, 0.5), children=(), raycast=False, radius=0, shadow=0, **props):
+    return ui(name, [rect(anchor, anchor, position, size), shape(color, radius, shadow, raycast=raycast)],
               children, **props)
+
+
+def icon(name, kind, position, size, color=TEXT, anchor=(0.5, 0.5), **props):
+    """One of the UI's own icons (Play, Pause, Back, Lock, Coin, Sound, Music, Star, Settings, Heart,
+    Target), fitted to a square of `size` canvas units."""
+    return ui(name, [rect(anchor, anchor, position, (size, size)), shape(color, icon=kind)], **props)
 
 
 def backdrop(name="Backdrop", color=BACKDROP):
@@ -44,7 +67,7 @@ def label(name, text, position, size, font_size=48, color=TEXT, alignment="Middl
           **props):
     return ui(name, [rect(anchor, anchor, position, size),
                      comp("Text", text=text, font_size=font_size, color=color, alignment=alignment,
-                          raycast_target=False)], **props)
+                          raycast_target=False, shadow_color=TEXT_SHADOW)], **props)
 
 
 def binding(target, component, method, **argument):
@@ -58,14 +81,23 @@ def set_active(target, active):
 
 
 def button(name, text, position, size, bindings, color=PRIMARY, font_size=48, anchor=(0.5, 0.5),
-           extra_components=(), children=(), **props):
-    """A raised button: its colour, a darker lip along the bottom edge and a centred caption."""
+           extra_components=(), children=(), icon_kind=None, **props):
+    """A raised button: rounded, over a soft shadow, with a centred caption; an icon goes before
+    the caption, or alone in the middle of a button without one."""
     w, h = size
-    lip = image("Lip", (0, -h / 2 + 5), (w, 10), "#00000040")
-    caption = label("Label", text, (0, 3), (w - 20, h - 10), font_size=font_size)
-    return ui(name, [rect(anchor, anchor, position, size), comp("Image", color=color),
+    parts = []
+    if icon_kind and not text:
+        parts.append(icon("Icon", icon_kind, (0, 0), min(w, h) * 0.55))
+    elif icon_kind:
+        s = min(h * 0.5, font_size * 1.1)
+        parts.append(icon("Icon", icon_kind, (-w / 2 + h * 0.2 + s / 2 + 10, 0), s))
+    if text:
+        shift = (h * 0.2 + min(h * 0.5, font_size * 1.1)) / 2 if icon_kind else 0
+        parts.append(label("Label", text, (shift, 3), (w - 20 - 2 * shift, h - 10), font_size=font_size))
+    return ui(name, [rect(anchor, anchor, position, size),
+                     shape(color, radius=min(RADIUS, h * 0.3), shadow=SHADOW, raycast=True),
                      comp("Button", on_click=list(bindings))] + list(extra_components),
-              [lip, caption] + list(children), **props)
+              parts + list(children), **props)
 
 
 def back_shortcut():
@@ -74,15 +106,8 @@ def back_shortcut():
 
 
 def padlock(name, position, scale=1.0, color="#8b93a7"):
-    """A padlock drawn from rectangles: a body and a shackle of three bars."""
-    s = scale
-    return ui(name, [rect((0.5, 0.5), (0.5, 0.5), position, (70 * s, 90 * s))], [
-        image("ShackleL", (-20 * s, 18 * s), (10 * s, 40 * s), color),
-        image("ShackleR", (20 * s, 18 * s), (10 * s, 40 * s), color),
-        image("ShackleTop", (0, 36 * s), (50 * s, 10 * s), color),
-        image("Body", (0, -14 * s), (70 * s, 52 * s), color),
-        image("Keyhole", (0, -12 * s), (10 * s, 22 * s), "#1b2030"),
-    ])
+    """The UI's padlock icon."""
+    return icon(name, "Lock", position, 90 * scale, color)
 
 
 def walk(objects, visit, prefix=""):

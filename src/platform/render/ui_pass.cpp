@@ -130,9 +130,12 @@ void main() {
     } else if (kind < 2.5) {
         float softness = max(v_uv.x, 1.0);
         coverage = 1.0 - smoothstep(-softness * 0.5, softness, box(v_local, v_shape.xy, v_shape.z));
+    } else if (kind < 3.5) {
+        float thickness = v_uv.x, d = box(v_local, v_shape.xy, v_shape.z);
+        coverage = clamp(0.5 - (abs(d + thickness * 0.5) - thickness * 0.5), 0.0, 1.0);
     } else {
         float s = min(v_shape.x, v_shape.y);
-        coverage = clamp(0.5 - icon(int(kind - 9.5), v_local / s) * s, 0.0, 1.0);
+        coverage = clamp(0.5 - icon(int(kind - 8.5), v_local / s) * s, 0.0, 1.0);
     }
     o_color = vec4(v_color.rgb, v_color.a * coverage);
 }
@@ -382,12 +385,13 @@ void UiPass::add_focus_frame(const GameObject& focused) {
     constexpr float thickness = 8;  // canvas units
     constexpr Color frame_color{1.0f, 1.0f, 1.0f, 1.0f};  // white stands out on every button colour
     const float t = std::max(2.0f, thickness * std::min(std::abs(placement.scale.x), std::abs(placement.scale.y)));
-    const Vec2 uv = font_.white_uv();
-    const Vec2 lo{r.min.x - t, r.min.y - t}, hi{r.max.x + t, r.max.y + t};
-    add_quad(lo, {hi.x, r.min.y}, uv, uv, frame_color);                  // bottom
-    add_quad({lo.x, r.max.y}, hi, uv, uv, frame_color);                  // top
-    add_quad({lo.x, r.min.y}, {r.min.x, r.max.y}, uv, uv, frame_color);  // left
-    add_quad({r.max.x, r.min.y}, {hi.x, r.max.y}, uv, uv, frame_color);  // right
+    // A rounded element gets a frame rounded to match.
+    const ui::Image* image = focused.get_component<ui::Image>();
+    const float units = std::min(std::abs(placement.scale.x), std::abs(placement.scale.y));
+    const Vec2 half = r.size() * 0.5f + Vec2{t, t};
+    const float radius = image && image->corner_radius > 0 ? std::min(image->corner_radius * units + t, std::min(half.x, half.y)) : 0.0f;
+    const ui::Rect outer{{r.min.x - t, r.min.y - t}, {r.max.x + t, r.max.y + t}};
+    add_shape(outer.min, outer.max, outer, Shape{half, radius, 3}, frame_color, t);
 }
 
 // ---- collecting graphics ------------------------------------------------------------------------

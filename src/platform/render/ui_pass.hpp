@@ -42,7 +42,7 @@ private:
     struct Shape {
         Vec2 half;         // pixels
         float radius = 0;  // pixels: rounded corners
-        float kind = 0;    // 0 atlas, 1 rounded rectangle, 2 soft shadow (softness in uv.x), 10 + n icon n
+        float kind = 0;    // 0 atlas, 1 rounded rectangle, 2 soft shadow, 3 frame (softness, thickness in uv.x), 9 + n the n-th icon (play is 1)
     };
     struct Vertex {
         Vec2 position;  // pixels, origin bottom left
