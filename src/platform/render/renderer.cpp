@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include "platform/render/particle_pass.hpp"
+#include "platform/render/multisample_target.hpp"
+#include "platform/render/render_quality.hpp"
 #include "platform/render/scene_pass.hpp"
 #include "platform/render/ui_pass.hpp"
 #include "platform/runtime/engine.hpp"
@@ -18,6 +20,7 @@ struct Renderer::Gpu {
     detail::ScenePass scene;
     detail::ParticlePass particles;
     detail::UiPass ui;
+    detail::MultisampleTarget multisample;
     GLuint framebuffer = 0, color = 0, depth = 0;
     int width = 0, height = 0;
 
@@ -84,7 +87,11 @@ void Renderer::render() {
         gpu_->make_target(width, height);
         target = gpu_->framebuffer;
     }
-    gpu_->scene.draw(engine_, target, width, height, stats_);
+    // Anti-aliased, the scene is drawn multisampled and resolved before the UI goes on top.
+    const int samples = quality_profile(render_quality()).msaa_samples;
+    const GLuint scene_target = samples > 1 ? gpu_->multisample.prepare(width, height, samples) : target;
+    gpu_->scene.draw(engine_, scene_target, width, height, stats_);
+    if (scene_target != target) gpu_->multisample.resolve_into(target);
     gpu_->particles.draw(engine_, target, width, height, stats_);
     gpu_->ui.draw(engine_, width, height, stats_);
 }

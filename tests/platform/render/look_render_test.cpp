@@ -126,3 +126,35 @@ TEST_F(LookRenderTest, FogLiftsAFarObjectTowardsTheSkyColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts pixels along a row that are neither the background nor the box's face: the blend of
+// both that anti-aliasing leaves on a slanted edge.
+TEST_F(LookRenderTest, HighQualitySmoothsSlantedEdgesAndLowLeavesThemStepped) {
+    int blended[2] = {};
+    const Quality qualities[2] = {Quality::low, Quality::high};
+    for (int i = 0; i < 2; ++i) {
+        set_render_quality(qualities[i]);
+        add_camera({0, 0, -4}, {0, 0, 0});
+        GameObject& o = engine.create_object("Tilted");
+        o.transform().set_euler_angles({0, 0, 20});
+        MeshRenderer& m = o.add_component<MeshRenderer>();
+        m.color = {1, 1, 1, 1};
+        engine.frame(1.0 / 60);
+        const Picture picture = draw();
+        for (int y = height / 2 - 40; y < height / 2 + 40; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float b = picture.at(x, y).brightness();
+                if (b > 0.08f && b < 0.92f * picture.at(width / 2, height / 2).brightness()) ++blended[i];
+            }
+        std::vector<GameObject*> made;
+        for (const auto& root : engine.roots()) made.push_back(root.get());
+        for (GameObject* g : made) engine.destroy(*g);
+        engine.frame(1.0 / 60);
+    }
+    EXPECT_LT(blended[0], 8) << "low quality draws no blended edge pixels";
+    EXPECT_GT(blended[1], 80) << "high quality blends the edges of the tilted box";
+}
+
+}  // namespace

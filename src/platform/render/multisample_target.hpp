@@ -1,0 +1,28 @@
+// Internal to the render module: a multisampled colour and depth target the scene is drawn into
+// when the quality asks for anti-aliasing, resolved into the frame's own target before the UI
+// (which needs no multisampling) is drawn over it.
+#pragma once
+
+#include <epoxy/gl.h>
+
+namespace platform::render::detail {
+
+class MultisampleTarget {
+public:
+    MultisampleTarget() = default;
+    ~MultisampleTarget();
+    MultisampleTarget(const MultisampleTarget&) = delete;
+    MultisampleTarget& operator=(const MultisampleTarget&) = delete;
+
+    // The framebuffer to draw into, (re)made for this size and sample count. Throws RenderError
+    // when the driver cannot make it.
+    GLuint prepare(int width, int height, int samples);
+    // Averages the samples into `target` (0: the window's own framebuffer), left bound for drawing.
+    void resolve_into(GLuint target) const;
+
+private:
+    GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0, samples_ = 0;
+};
+
+}  // namespace platform::render::detail
