@@ -88,4 +88,27 @@ cat > "$data/tank-yard.json" <<JSON
            {"screenshot": "$out/tank_gunsight.png"}, {"release": "g"}]}
 JSON
 "$binary" --scenario "$data/tank-yard.json" --data-dir "$data"
+# Effects: a building of level 1 coming down in dust and bricks after the axe's hits, and a tank
+# of level 2 going up in fire and smoke a few frames after the axe strikes it.
+cat > "$data/building-fall.json" <<JSON
+{"setup": {"scene": "GamePlay", "game_data": {"LevelNo": 1, "CharacterSelected": 1}},
+ "steps": [{"wait_frames": 2}, {"click": "Canvas/TapToStart"},
+   {"wait_until": {"active": "Players/Player1"}, "timeout": 6}, {"wait_frames": 60},
+   {"press": "w"}, {"wait_until": {"distance": {"from": "Players/Player1", "to": "Missions/Mission1/BuildingA"}, "at_most": 8}, "timeout": 20},
+   {"release": "w"}, {"wait_seconds": 0.3},
+   {"repeat": 8, "until": {"field": {"object": "Missions/Mission1/BuildingA", "component": "BuildingDestroy", "field": "enabled"}, "equals": false},
+    "steps": [{"tap": "e"}, {"wait_frames": 3}, {"wait_until": {"inactive": "Weapons/Player1Axe"}, "timeout": 4}]},
+   {"wait_seconds": 0.6}, {"screenshot": "$out/building-fall.png"}]}
+JSON
+"$binary" --scenario "$data/building-fall.json" --data-dir "$data"
+cat > "$data/explosion.json" <<JSON
+{"setup": {"scene": "GamePlay", "game_data": {"LevelNo": 2, "CharacterSelected": 2}},
+ "steps": [{"wait_frames": 2}, {"click": "Canvas/TapToStart"},
+   {"wait_until": {"active": "Players/Player2"}, "timeout": 6}, {"wait_frames": 30},
+   {"press": "w"}, {"wait_until": {"distance": {"from": "Players/Player2", "to": "Missions/Mission2/TankA"}, "at_most": 8}, "timeout": 20},
+   {"release": "w"}, {"wait_seconds": 0.3}, {"tap": "e"},
+   {"wait_until": {"inactive": "Missions/Mission2/TankA"}, "timeout": 4}, {"wait_frames": 6},
+   {"screenshot": "$out/explosion.png"}]}
+JSON
+"$binary" --scenario "$data/explosion.json" --data-dir "$data"
 echo "Screenshots written to $out/"

@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, ".."))
 
+import effects  # noqa: E402
 import enemies  # noqa: E402
 from characters import CHARACTERS, axe_visual, character_model  # noqa: E402
 from models import aircraft, guns, tanks  # noqa: E402
@@ -147,7 +148,8 @@ def thrown_axe(number):
     return obj("Player%dAxe" % number, active=False, tag="Punch", layer=WEAPON_LAYER,
                components=[comp("BoomerangWeapon", CatchSound="audio/catch.wav"),
                            comp("Rigidbody", is_kinematic=True, use_gravity=False),
-                           comp("BoxCollider", size=[0.9, 0.3, 0.9])] + world_sound("throw", play_on_awake=True),
+                           comp("BoxCollider", size=[0.9, 0.3, 0.9])] + world_sound("throw", play_on_awake=True) +
+                          effects.trail("#e6f2ffb0", 0.7, 0.25),
                children=[obj("Spin", children=axe_visual(scale=1.4))])
 
 
@@ -188,16 +190,19 @@ def world_sound(name, play_on_awake=False):
             sound_volume()]
 
 
-def sound_burst(name, lifetime):
-    """A template that sounds once where it is spawned and then removes itself."""
-    return obj(name.title().replace("_", ""), world_sound(name, play_on_awake=True) +
+def sound_burst(name, lifetime, particles=()):
+    """A template that sounds (and shows its particles) once where it is spawned and then removes itself."""
+    return obj(name.title().replace("_", ""), world_sound(name, play_on_awake=True) + list(particles) +
                [comp("SelfDestruct", selfdestruct_in=lifetime)])
 
 
 # ---- targets --------------------------------------------------------------------------------------
 
+# Sparks where the thrown axe strikes a target.
+AXE_SPARKS = comp("EffectOnCollision", effect="templates/AxeHit.json", tag="Punch")
+
 def building(name, position, height, color, mission):
-    return obj(name, [comp("BuildingDestroy", _anim=ref("%s/%s" % (mission, name)),
+    return obj(name, [AXE_SPARKS, comp("BuildingDestroy", _anim=ref("%s/%s" % (mission, name)),
                            _AudioSource=ref("%s/%s" % (mission, name)), DestroyedFx="templates/Collapse.json"),
                       comp("BoxCollider", size=[2.2, height, 2.2], center=[0, height / 2, 0]),
                       comp("Animator", controller="animation/building.json")] +
@@ -214,7 +219,7 @@ def building_model(height, color):
 
 
 def tank(name, position, heading=0):
-    return obj(name, [comp("BuildingDestroy", tank=True, _TankDestory="templates/TankWreck.json",
+    return obj(name, [AXE_SPARKS, comp("BuildingDestroy", tank=True, _TankDestory="templates/TankWreck.json",
                            DestroyedFx="templates/Explosion.json"),
                       comp("BoxCollider", size=[2.4, 3.0, 3.4], center=[0, 1.5, 0]),
                       comp("HudNavigationElement", world_offset=[0, 3.2, 0])],
@@ -230,7 +235,7 @@ def jet_route(name, waypoints, speed, mission):
     path = mission + "/" + name
     mover = obj(name, [comp("Waypoints", waypoints=[ref(path + "Route/" + w["name"]) for w in waypoints],
                             Damageobj=ref(path + "/Jet"), speed=speed, WPradius=1)],
-                [obj("Jet", [comp("BuildingDestroy", Jet=True, DestroyedFx="templates/Explosion.json"), comp("BoxCollider", size=[4.0, 1.6, 4.5]),
+                [obj("Jet", [AXE_SPARKS, comp("BuildingDestroy", Jet=True, DestroyedFx="templates/Explosion.json"), comp("BoxCollider", size=[4.0, 1.6, 4.5]),
                              comp("HudNavigationElement", world_offset=[0, 1.5, 0])], jet_model())])
     return [mover, obj(name + "Route", children=waypoints)]
 
@@ -810,7 +815,8 @@ def bullet():
     return obj("Bullet", [comp("Bullet", moveSpeed=7, HitFx="templates/BulletHit.json"),
                           comp("Rigidbody", mass=0.2, use_gravity=True),
                           comp("SphereCollider", radius=0.35, is_trigger=True),
-                          comp("MeshRenderer", mesh="Sphere", color="#ff4500")] + world_sound("gunshot", play_on_awake=True),
+                          comp("MeshRenderer", mesh="Sphere", color="#ff4500")] + world_sound("gunshot", play_on_awake=True) +
+                         effects.muzzle_flash() + effects.trail("#ffb347ff", 0.5, 0.25),
                scale=[0.5, 0.5, 0.5], layer=BULLET_LAYER)
 
 
@@ -932,9 +938,16 @@ def building_controller():
             "Hit": {"length": 0.35, "curves": [
                 curve("Model", "position", [(0, (0, 0, 0)), (0.08, (0.15, 0, 0)), (0.16, (-0.15, 0, 0)),
                                             (0.24, (0.08, 0, 0)), (0.35, (0, 0, 0))])]},
+            # A shudder, then the walls give: the block leans, crumbles down onto itself and
+            # spreads at the foot, faster as it goes, and what is left sinks into its rubble.
             "Collapse": {"length": 2.0, "curves": [
-                curve("Model", "position", [(0, (0, 0, 0)), (2.0, (0, -9, 0))]),
-                curve("Model", "rotation", [(0, (0, 0, 0)), (2.0, (8, 0, 12))])]},
+                curve("Model", "position", [(0, (0, 0, 0)), (0.08, (0.12, 0, 0)), (0.16, (-0.12, 0, 0)),
+                                            (0.25, (0, -0.1, 0)), (0.8, (0.2, -0.6, 0)), (1.3, (0.5, -2.2, 0)),
+                                            (1.7, (0.7, -4.5, 0)), (2.0, (0.8, -9, 0))]),
+                curve("Model", "rotation", [(0, (0, 0, 0)), (0.25, (0, 0, 0)), (0.8, (3, 0, 6)),
+                                            (1.3, (8, 0, 14)), (2.0, (12, 0, 22))]),
+                curve("Model", "scale", [(0, (1, 1, 1)), (0.25, (1, 1, 1)), (0.8, (1.03, 0.85, 1.03)),
+                                         (1.3, (1.1, 0.6, 1.1)), (2.0, (1.2, 0.35, 1.2))])]},
         },
         "layers": [{"name": "Base", "states": [
             {"name": "Stand", "clip": "Stand", "transitions": [
@@ -1042,9 +1055,10 @@ def main(argv):
     write(root, "scenes/GamePlay.json", gameplay_scene(levels))
     write(root, "templates/TankWreck.json", tank_wreck())
     write(root, "templates/Bullet.json", bullet())
-    write(root, "templates/Explosion.json", sound_burst("explosion", 2))
-    write(root, "templates/Collapse.json", sound_burst("collapse", 2.2))
-    write(root, "templates/BulletHit.json", sound_burst("bullet_hit", 0.5))
+    write(root, "templates/Explosion.json", sound_burst("explosion", 2, effects.explosion()))
+    write(root, "templates/Collapse.json", sound_burst("collapse", 2.2, effects.collapse()))
+    write(root, "templates/BulletHit.json", sound_burst("bullet_hit", 0.5, effects.sparks()))
+    write(root, "templates/AxeHit.json", obj("AxeHit", effects.sparks(24) + [comp("SelfDestruct", selfdestruct_in=0.5)]))
     write(root, "animation/character.json", character_controller())
     write(root, "animation/building.json", building_controller())
     write(root, "animation/banner.json", banner_controller())
