@@ -1,9 +1,12 @@
 // The UI's own shapes in pixels: rounded corners with a soft edge, drop shadows and icons.
 #include <string>
 
+#include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "render_fixture.hpp"
 
 using namespace platform;
@@ -29,6 +32,7 @@ struct ShapeFixture : render_test::RenderFixture {
 };
 
 using RoundedImage = ShapeFixture;
+using ButtonAndText = ShapeFixture;
 
 TEST_F(RoundedImage, CornersAreCutOnACurveThatFadesOverAboutAPixel) {
     // In the bottom left corner's square (the radius across): pixels neither background nor
@@ -86,6 +90,68 @@ TEST_F(RoundedImage, AShadowDarkensBelowTheImageAndFadesAway) {
     EXPECT_LT(further, far_away);
     EXPECT_GT(far_away, 0.98f);
     EXPECT_GT(just_below, 0.3f) << "soft, not black";
+}
+
+TEST_F(ButtonAndText, AHeldButtonShrinksAndDarkensWithWhatIsOnItAndComesBackWhenTheFingerSlidesOff) {
+    object->add_component<ui::Button>();
+    // A red stripe across the button's middle, standing for what is drawn on it.
+    GameObject& stripe = engine.create_object("Stripe", object);
+    stripe.add_component<ui::RectTransform>().size_delta = {400, 40};
+    stripe.add_component<ui::Image>().color = {1, 0, 0, 1};
+    const ui::Rect r = rect();
+    const int edge_x = int(r.min.x) + 2, mid_y = int(r.center().y) + 30;
+    auto stripe_width = [&](const Picture& picture) {
+        int red = 0;
+        for (int x = int(r.min.x); x < int(r.max.x); ++x) red += picture.at(x, int(r.center().y)).r > 128;
+        return red;
+    };
+    const Picture up = draw();
+    ASSERT_TRUE(near_colour(up.at(edge_x, mid_y), 0, 255, 0));
+
+    auto& ui = ui::UiSystem::of(engine);
+    ui.pointer_down(0, r.center());
+    engine.run_frames(1, 1.0 / 60);
+    const Picture held = draw();
+    EXPECT_TRUE(near_colour(held.at(edge_x, mid_y), 0, 0, 0)) << "the edge moves in";
+    const int green = held.at(int(r.center().x) + 30, mid_y).g;
+    EXPECT_LT(green, 235) << "darker";
+    EXPECT_GT(green, 150);
+    EXPECT_EQ(stripe_width(up), 100);
+    EXPECT_LT(stripe_width(held), 97) << "what is on it shrinks with it";
+
+    // Off the button the press would not click it, so it no longer looks pressed.
+    ui.pointer_move(0, {r.max.x + 40, r.center().y});
+    engine.run_frames(1, 1.0 / 60);
+    EXPECT_TRUE(near_colour(draw().at(edge_x, mid_y), 0, 255, 0));
+    ui.pointer_up(0, {r.max.x + 40, r.center().y});
+}
+
+TEST_F(ButtonAndText, TextWithAShadowColourDrawsItBelowAndRightOfTheGlyphs) {
+    image->color = {0, 0, 0, 0};
+    auto& text = object->add_component<ui::Text>();
+    text.text = "Axe";
+    text.font_size = 120;
+    text.alignment = ui::TextAlignment::middle_center;
+    auto shadow_pixels = [&] {
+        const Picture picture = draw();
+        int blue = 0;
+        float sum_x = 0, sum_y = 0, white_x = 0, white_y = 0;
+        int white = 0;
+        for (int y = 0; y < render_test::height; ++y)
+            for (int x = 0; x < render_test::width; ++x) {
+                const Pixel p = picture.at(x, y);
+                if (p.b > 128 && p.r < 64) ++blue, sum_x += float(x), sum_y += float(y);
+                if (p.r > 200 && p.b > 200) ++white, white_x += float(x), white_y += float(y);
+            }
+        if (blue > 0) {
+            EXPECT_GT(sum_x / float(blue), white_x / float(white)) << "right of the text";
+            EXPECT_LT(sum_y / float(blue), white_y / float(white)) << "below it";
+        }
+        return blue;
+    };
+    EXPECT_EQ(shadow_pixels(), 0);
+    text.shadow_color = {0, 0, 1, 1};
+    EXPECT_GT(shadow_pixels(), 20);
 }
 
 struct IconCase {
