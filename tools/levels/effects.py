@@ -26,6 +26,7 @@ def explosion():
         emitter(burst_count=28, max_particles=28, lifetime_min=0.9, lifetime_max=1.5, speed_min=6, speed_max=12,
                 direction=[0, 1, 0], spread=75, emit_radius=0.5, gravity=14, drag=0.3, start_size=0.45,
                 end_size=0.3, start_color="#2b2b26ff", end_color="#1a1a1880", blend="Alpha"),
+        comp("CameraShakeSource", strength=1, reach=30),
     ]
 
 
@@ -39,6 +40,7 @@ def collapse():
         emitter(burst_count=16, rate=20, duration=1.2, max_particles=50, lifetime_min=0.8, lifetime_max=1.3,
                 speed_min=3, speed_max=7, direction=[0, 1, 0], spread=70, emit_radius=1.2, gravity=14, drag=0.2,
                 start_size=0.4, end_size=0.35, start_color="#a0462dff", end_color="#7a3a2880", blend="Alpha"),
+        comp("CameraShakeSource", strength=0.5, reach=20),
     ]
 
 

@@ -770,7 +770,8 @@ def gameplay_scene(levels):
         obj("InGameUiHandler", [handler_component]),
         obj("GameManager", [comp("GameManager", _ingamegui=ref("InGameUiHandler"))]),
         # The melee enemies' punches are heard on the main camera's audio source.
-        obj("GameplayCamera", [comp("Camera", field_of_view=60, clear_color="#87b5e0"), comp("AudioListener")] +
+        obj("GameplayCamera", [comp("Camera", field_of_view=60, clear_color="#87b5e0"), comp("AudioListener"),
+                               comp("CameraShake")] +
             ([enemies.camera_punch_source()] if has_enemies else []),
             tag="MainCamera", active=False, position=[0, 3.2, -6], rotation=[12, 0, 0]),
         # The level start points the rig at the character that plays; scenery (everything but the

@@ -1,4 +1,5 @@
 #include "platform/kits/free_look_camera.hpp"
+#include "platform/kits/camera_shake.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +120,8 @@ void FreeLookCamera::late_update() {
     if (!compute_pose(position, rotation)) return;
     keep_in_view(look_point_of(*follow.get()), position, rotation);
     GameObject* placed = camera.get() ? camera.get() : &game_object();
+    // A shake rides on the pose just found, so it never pulls the rig itself off course.
+    if (auto* shake = placed->get_component<CameraShake>(); shake && shake->enabled()) shake->apply(position, rotation);
     placed->transform().set_position_and_rotation(position, rotation);
 }
 
