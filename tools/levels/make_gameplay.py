@@ -602,7 +602,23 @@ def canvas():
     # button and the banner take their touches first.
     return ui("GameCanvas", [comp("Canvas", sort_order=2), full_screen(),
                              comp("HudNavigation", player_transform=ref("Players/Player1"))],
-              [hud], active=False)
+              [hit_flash(), hud], active=False)
+
+
+def hit_flash():
+    """Red strips along the screen's edges, clear until the character is hit; two widths per
+    edge, so the red is deepest at the very edge and softer inwards."""
+    def strip(name, anchor_min, anchor_max, position, size):
+        return ui(name, [rect(anchor_min, anchor_max, position, size),
+                         comp("Image", color="#e0141400", raycast_target=False)])
+    strips = []
+    for width in (40, 100):
+        half = width / 2
+        strips += [strip("Top%d" % width, (0, 1), (1, 1), (0, -half), (0, width)),
+                   strip("Bottom%d" % width, (0, 0), (1, 0), (0, half), (0, width)),
+                   strip("Left%d" % width, (0, 0), (0, 1), (half, 0), (width, 0)),
+                   strip("Right%d" % width, (1, 0), (1, 1), (-half, 0), (width, 0))]
+    return ui("HitFlash", [full_screen(), comp("HitFlash", PeakAlpha=0.35, Fade=0.45)], strips)
 
 
 def controls(player):
