@@ -18,16 +18,18 @@ STEEL = "#3f4f1f"
 GUNMETAL = "#2a2e2a"
 
 
-def hull(paint, trim, width=2.1, length=3.3, height=0.6, fender_width=None):
+def hull(paint, trim, width=2.1, length=3.3, height=0.6, fender_width=None, fender_y=None):
     """The hull body centred on the origin: the box, a front plate sloping up to the deck, an
     engine deck, fenders reaching over the tracks (`fender_width` across, by default 0.9 more
-    than the hull) and two exhausts at the back."""
+    than the hull, at height `fender_y`, by default just under the deck) and two exhausts at the
+    back."""
     h = height
     fender_width = fender_width or width + 0.9
+    fender_y = h / 2 - 0.04 if fender_y is None else fender_y
     return [mesh("HullBody", "RoundedBox", paint, scale=(width, h, length)),
             mesh("Glacis", "Wedge", paint, position=(0, 0, length / 2 + 0.3), scale=(width, h, 0.6)),
             mesh("Deck", "RoundedBox", trim, position=(0, h / 2 + 0.03, -length * 0.3), scale=(width * 0.8, 0.06, length * 0.3)),
-            mesh("Fenders", "RoundedBox", paint, position=(0, h / 2 - 0.04, 0.1), scale=(fender_width, 0.08, length + 0.5))] + \
+            mesh("Fenders", "RoundedBox", paint, position=(0, fender_y, 0.1), scale=(fender_width, 0.08, length + 0.5))] + \
         [mesh("Exhaust" + tag, "RoundedCylinder", "#444444", position=(side * width * 0.3, h * 0.2, -length / 2 - 0.05),
               rotation=(90, 0, 0), scale=(0.2, 0.12, 0.2)) for side, tag in ((-1, "L"), (1, "R"))]
 

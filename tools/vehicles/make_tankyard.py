@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "menus"))
 from scene_data import comp, full_screen, mesh, obj, rect, ref, ui  # noqa: E402
 from ui_kit import ACCENT, DANGER, MUTED, NEUTRAL, PRIMARY, back_shortcut, binding, button, check_refs, label, \
     set_active  # noqa: E402
+from models import tanks  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..", "data")
 
@@ -79,7 +80,7 @@ def tank(name, vehicle_id, position, heading, paint, trim):
             # Each wheel's own y axis points outwards, so its hub cap sits at y > 0 on both sides.
             hub = mesh("Hub", "Box", trim, position=(0, 1.2, 0.3), scale=(0.25, 0.3, 0.25))
             w = obj(wname, [
-                comp("MeshRenderer", mesh="Cylinder", color="#2b2b2b"),
+                comp("MeshRenderer", mesh="RoundedCylinder", color=tanks.RUBBER),
                 comp("SphereCollider", radius=WHEEL_RADIUS),
                 comp("Rigidbody", mass=15, angular_drag=0.05),
                 comp("HingeJoint", connected_body=ref(path), axis=[0, 1, 0]),
@@ -91,7 +92,7 @@ def tank(name, vehicle_id, position, heading, paint, trim):
             w_road = [w]
             for k, rz in enumerate((z * 0.32,)):
                 rname = "Road%s%d" % (tag, i)
-                r = obj(rname, [comp("MeshRenderer", mesh="Cylinder", color="#3d3d3d"),
+                r = obj(rname, [comp("MeshRenderer", mesh="RoundedCylinder", color="#3d3d3d"),
                                 comp("Wheel_Sync_CS", referenceWheel=ref(wheels_path + "/" + wname))],
                         [mesh("Hub", "Box", trim, position=(0, 1.2, 0.3), scale=(0.3, 0.3, 0.3))],
                         position=[-WHEEL_DROP - 0.05, side * TRACK_X, round(rz, 3)], scale=[0.8, 0.2, 0.8])
@@ -101,29 +102,20 @@ def tank(name, vehicle_id, position, heading, paint, trim):
             road += w_road
     holder = obj("Wheels", children=road, rotation=[0, 0, 90])
 
-    body = [
-        mesh("HullBody", "Box", paint, position=(0, 0, 0), scale=(2.0, 0.7, 3.8)),
-        mesh("Glacis", "Box", paint, position=(0, 0.12, 2.0), scale=(2.0, 0.45, 0.6), rotation=(25, 0, 0)),
-        mesh("Deck", "Box", trim, position=(0, 0.37, -1.2), scale=(1.6, 0.05, 1.0)),
-    ]
+    # The hull and turret look like the levels' tanks (tools/models/tanks.py); the belts run
+    # between this tank's own hinged wheels.
+    body = tanks.hull(paint, trim, width=2.0, length=3.8, height=0.7, fender_width=2 * TRACK_X + 0.62,
+                      fender_y=0.08)
     for side, tag in ((-1, "L"), (1, "R")):
         x = side * TRACK_X
         body += [
-            mesh("Fender" + tag, "Box", trim, position=(x, 0.08, 0), scale=(0.62, 0.08, 4.3)),
-            mesh("TrackTop" + tag, "Box", "#1c1c1c", position=(x, 0.0, 0), scale=(0.5, 0.06, 4.0)),
-            mesh("TrackBottom" + tag, "Box", "#1c1c1c", position=(x, -WHEEL_DROP - WHEEL_RADIUS + 0.03, 0),
-                 scale=(0.5, 0.06, 3.0)),
-            mesh("Exhaust" + tag, "Cylinder", "#444444", position=(side * 0.6, 0.3, -1.95), scale=(0.18, 0.15, 0.18),
-                 rotation=(90, 0, 0)),
+            mesh("TrackTop" + tag, "RoundedBox", tanks.TRACK, position=(x, 0.0, 0), scale=(0.5, 0.08, 4.0)),
+            mesh("TrackBottom" + tag, "RoundedBox", tanks.TRACK, position=(x, -WHEEL_DROP - WHEEL_RADIUS + 0.03, 0),
+                 scale=(0.5, 0.08, 3.0)),
         ]
     gun_path = path + "/Turret/Gun"
-    turret = obj("Turret", children=[
-        mesh("TurretBody", "Box", paint, scale=(1.5, 0.5, 1.9)),
-        mesh("Cupola", "Cylinder", trim, position=(0.4, 0.35, -0.3), scale=(0.5, 0.2, 0.5)),
-        mesh("Mantlet", "Box", trim, position=(0, 0, 0.95), scale=(0.7, 0.4, 0.3)),
-        obj("Gun", children=[
-            mesh("Barrel", "Cylinder", "#2f3a2f", position=(0, 0, 1.6), scale=(0.18, 1.4, 0.18), rotation=(90, 0, 0)),
-            mesh("Muzzle", "Cylinder", "#222222", position=(0, 0, 3.0), scale=(0.26, 0.2, 0.26), rotation=(90, 0, 0)),
+    turret = obj("Turret", children=tanks.turret(paint, trim) + [
+        obj("Gun", children=tanks.gun_barrel(length=3.0) + [
             # The sight sits beside the barrel, looking where the gun points.
             obj("GunCamera", [comp("Camera", field_of_view=30, clear_color="#9cc3e6", depth=1),
                               comp("GunCamera_Control_CS", mainCamera=ref(path + "/CameraPivot/OrbitCamera"))],
