@@ -25,12 +25,16 @@ template <class T> T* component_as(Component* component) {
     struct Known {
         const std::type_info* type = nullptr;
         bool is_t = false;
+        bool exactly_t = false;  // then no cast needs to look at the bases at all
     };
     static thread_local Known known[16];
     const std::type_info& type = typeid(*component);
     Known& slot = known[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % 16];
-    if (slot.type != &type) slot = {&type, dynamic_cast<T*>(component) != nullptr};
-    return slot.is_t ? dynamic_cast<T*>(component) : nullptr;
+    if (slot.type != &type) slot = {&type, dynamic_cast<T*>(component) != nullptr, type == typeid(T)};
+    if (!slot.is_t) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+        if (slot.exactly_t) return static_cast<T*>(component);
+    return dynamic_cast<T*>(component);
 }
 
 class GameObject final : public Object {
