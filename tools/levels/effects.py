@@ -66,7 +66,7 @@ def trail(color, size, lifetime, rate=50, cap=48):
 
 
 def landing_dust():
-    """Dust kicked up round the feet on landing."""
-    return [emitter(burst_count=14, max_particles=14, lifetime_min=0.4, lifetime_max=0.7, speed_min=1,
+    """Dust kicked up round the feet on landing, played by the landing clip's "land" cue."""
+    return [emitter(cue="land", play_on_enable=False, burst_count=14, max_particles=14, lifetime_min=0.4, lifetime_max=0.7, speed_min=1,
                     speed_max=2.5, direction=[0, 1, 0], spread=85, emit_radius=0.3, drag=3, gravity=1,
                     start_size=0.5, end_size=1.2, start_color="#b7a98cb0", end_color="#c8bda400", blend="Alpha")]

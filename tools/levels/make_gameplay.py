@@ -122,7 +122,7 @@ def character(number, second_punch_levels):
         comp("CarryPosition", HandPos=ref(base + "/Model/Hips/ArmL/CarryHand"),
              LeftShoulder=ref(base + "/Model/Hips/Torso/CarryShoulder")),
         comp("Animator", controller="animation/character.json"),
-        comp("PlayerHealth"),
+        comp("PlayerHealth")] + effects.landing_dust() + [
         # The on-screen controls are for a finger: keys, a mouse or a game controller hide them.
         comp("ShowByInputMode", touch=[ref(base + "/Controls")]),
     ], [
@@ -879,7 +879,7 @@ def character_controller():
         curve(H + "Torso", "position", [(0, (0, 0.2, 0)), (0.3, (0, 0.35, 0))]),
         curve(H + "LegL", "rotation", [(0, (-30, 0, 0)), (0.3, (0, 0, 0))]),
         curve(H + "LegR", "rotation", [(0, (-30, 0, 0)), (0.3, (0, 0, 0))])],
-        "events": [{"time": 0.02, "function": "OnLand"}]}
+        "events": [{"time": 0.02, "function": "OnLand"}, {"time": 0.02, "function": "PlayCue", "string": "land"}]}
     punch = {"length": 0.6, "curves": [
         curve(H + "ArmR", "rotation", [(0, (0, 0, 0)), (0.15, (40, 0, 0)), (0.3, (-90, 0, 0)), (0.6, (0, 0, 0))]),
         curve(H + "Torso", "rotation", [(0, (0, 0, 0)), (0.3, (0, -25, 0)), (0.6, (0, 0, 0))])],

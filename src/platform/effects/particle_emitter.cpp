@@ -34,6 +34,10 @@ void ParticleEmitter::Clear() {
     particles_.clear();
 }
 
+void ParticleEmitter::PlayCue(std::string name) {
+    if (!cue.empty() && name == cue && is_active_and_enabled()) Play();
+}
+
 float ParticleEmitter::size_of(const Particle& p) const {
     const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
     return (start_size + (end_size - start_size) * t) * p.size_scale;
@@ -85,7 +89,9 @@ AXESTORM_REGISTER_TYPE_NAMED(ParticleEmitter, "ParticleEmitter") {
         .field("end_color", &ParticleEmitter::end_color)
         .field("blend", &ParticleEmitter::blend)
         .field("world_space", &ParticleEmitter::world_space)
+        .field("cue", &ParticleEmitter::cue)
         .method("Play", &ParticleEmitter::Play)
         .method("Stop", &ParticleEmitter::Stop)
-        .method("Clear", &ParticleEmitter::Clear);
+        .method("Clear", &ParticleEmitter::Clear)
+        .method("PlayCue", &ParticleEmitter::PlayCue);
 }

@@ -6,6 +6,7 @@
 // particles at once, so nothing keeps burning where a wreck was taken away.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/math/vector.hpp"
@@ -46,10 +47,14 @@ public:
     Color end_color{1, 1, 1, 0};
     ParticleBlend blend = ParticleBlend::additive;
     bool world_space = true;    // false: particles follow the object as it moves
+    // A name animation events and messages play this emitter by: PlayCue("land") plays the
+    // emitters of the object whose cue is "land" and leaves its other emitters alone.
+    std::string cue;
 
     void Play();  // restarts: a new burst and `duration` of emission
     void Stop();  // no more emission; live particles finish their lives
     void Clear(); // no more emission and no live particles
+    void PlayCue(std::string name);
     bool playing() const { return playing_; }
     bool alive() const { return playing_ || !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }

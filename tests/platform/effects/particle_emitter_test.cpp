@@ -4,6 +4,7 @@
 #include "platform/effects/particle_emitter.hpp"
 #include "platform/effects/particle_system.hpp"
 #include "platform/runtime/engine.hpp"
+#include "platform/runtime/value.hpp"
 
 using namespace platform;
 using namespace platform::effects;
@@ -164,6 +165,34 @@ TEST_F(ParticleTest, SizeAndColourFollowTheParticleAge) {
     EXPECT_FLOAT_EQ(mid.a, 0.5f);
     p.age = 5;
     EXPECT_FLOAT_EQ(e.size_of(p), 3) << "held at the end of the curve";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParticleTest, CuePlaysOnlyTheEmittersNamedByIt) {
+    GameObject& o = engine.create_object("Character");
+    auto make = [&](const char* cue) -> ParticleEmitter& {
+        ParticleEmitter& e = o.add_component<ParticleEmitter>();
+        e.play_on_enable = false;
+        e.burst_count = 5;
+        e.cue = cue;
+        return e;
+    };
+    ParticleEmitter& dust = make("land");
+    ParticleEmitter& other = make("punch");
+    ParticleEmitter& unnamed = make("");
+    engine.frame(1.0 / 60);
+    EXPECT_TRUE(dust.particles().empty()) << "nothing before its cue";
+    engine.send_message(o, "PlayCue", Value("land"));
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(dust.particles().size(), 5u);
+    EXPECT_TRUE(other.particles().empty());
+    EXPECT_TRUE(unnamed.particles().empty());
+    engine.send_message(o, "PlayCue", Value(""));
+    engine.frame(1.0 / 60);
+    EXPECT_TRUE(unnamed.particles().empty()) << "an empty cue names nothing";
 }
 
 }  // namespace
