@@ -37,9 +37,9 @@ def collapse():
                 speed_min=1.5, speed_max=4, direction=[0, 1, 0], spread=80, emit_radius=1.6, drag=1.6,
                 gravity=-0.6, start_size=2.0, end_size=4.5, start_color="#c9b38fc0", end_color="#d8ccb800",
                 blend="Alpha"),
-        emitter(burst_count=16, rate=20, duration=1.2, max_particles=50, lifetime_min=0.8, lifetime_max=1.3,
-                speed_min=3, speed_max=7, direction=[0, 1, 0], spread=70, emit_radius=1.2, gravity=14, drag=0.2,
-                start_size=0.4, end_size=0.35, start_color="#a0462dff", end_color="#7a3a2880", blend="Alpha"),
+        emitter(burst_count=24, rate=24, duration=1.2, max_particles=60, lifetime_min=0.9, lifetime_max=1.4,
+                speed_min=3, speed_max=7, direction=[0, 1, 0], spread=70, emit_radius=1.2, gravity=12, drag=0.2,
+                start_size=0.6, end_size=0.5, start_color="#a0462dff", end_color="#7a3a2880", blend="Alpha"),
         comp("CameraShakeSource", strength=0.5, reach=20),
     ]
 
