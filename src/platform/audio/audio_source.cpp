@@ -27,6 +27,11 @@ void AudioSource::set_volume(float volume) {
     refresh_voices();
 }
 
+void AudioSource::set_mix_gain(float gain) {
+    mix_gain_ = std::isfinite(gain) ? std::max(0.0f, gain) : 0.0f;
+    refresh_voices();
+}
+
 void AudioSource::set_pitch(float pitch) {
     pitch_ = std::isfinite(pitch) ? std::max(0.0f, pitch) : 1.0f;
     refresh_voices();
@@ -59,7 +64,7 @@ void AudioSource::set_max_distance(float distance) {
 
 VoiceParams AudioSource::voice_params(bool own_clip, float scale) const {
     VoiceParams p;
-    p.gain = mute_ ? 0.0f : volume_ * scale;
+    p.gain = mute_ ? 0.0f : volume_ * mix_gain_ * scale;
     p.pitch = pitch_;
     p.loop = own_clip && loop_;
     p.spatial_blend = spatial_blend_;
@@ -161,6 +166,7 @@ using platform::audio::AudioSource;
 AXESTORM_REGISTER_TYPE_NAMED(AudioSource, "AudioSource") {
     type.property("clip", &AudioSource::clip, &AudioSource::set_clip)
         .property("volume", &AudioSource::volume, &AudioSource::set_volume)
+        .property("mix_gain", &AudioSource::mix_gain, &AudioSource::set_mix_gain)
         .property("pitch", &AudioSource::pitch, &AudioSource::set_pitch)
         .property("loop", &AudioSource::loop, &AudioSource::set_loop)
         .field("play_on_awake", &AudioSource::play_on_awake)

@@ -30,6 +30,10 @@ public:
     void set_clip(std::shared_ptr<const AudioClip> clip);
     float volume() const { return volume_; }
     void set_volume(float volume);  // 0 silent … 1 full; negative reads as 0
+    // The source's place in the mix, set by the scene: it scales the volume, so a component or a
+    // volume setting may drive the volume while the mix keeps each sound's level.
+    float mix_gain() const { return mix_gain_; }
+    void set_mix_gain(float gain);  // negative reads as 0
     float pitch() const { return pitch_; }
     void set_pitch(float pitch);  // playback rate: 2 plays an octave up and twice as fast
     bool loop() const { return loop_; }
@@ -76,6 +80,7 @@ private:
 
     std::shared_ptr<const AudioClip> clip_;
     float volume_ = 1;
+    float mix_gain_ = 1;
     float pitch_ = 1;
     bool loop_ = false;
     bool mute_ = false;

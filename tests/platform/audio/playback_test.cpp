@@ -59,6 +59,25 @@ TEST_F(Playback, VolumeZeroIsSilentAndVolumeScalesTheLevel) {
     EXPECT_LT(peak(capture(0.1)), 1e-6);
 }
 
+TEST_F(Playback, MixGainScalesTheVolumeWhateverTheVolumeIs) {
+    AudioSource& s = source_with(sine_clip(441, 1.0));
+    s.play();
+    const double full = level();
+    s.set_mix_gain(0.5f);
+    EXPECT_NEAR(level() / full, 0.5, 0.02);
+    s.set_volume(0.5f);  // a component driving the volume keeps the mix's share
+    EXPECT_NEAR(level() / full, 0.25, 0.02);
+    s.set_mix_gain(-1);
+    EXPECT_EQ(s.mix_gain(), 0.0f);
+    EXPECT_LT(level(), 1e-6);
+
+    s.stop();
+    s.set_volume(1);
+    s.set_mix_gain(0.5f);
+    s.play_one_shot(sine_clip(441, 1.0));
+    EXPECT_NEAR(level() / full, 0.5, 0.02) << "one-shots take the mix gain too";
+}
+
 TEST_F(Playback, VolumeZeroBeforePlayIsSilentFromTheFirstSample) {
     AudioSource& s = source_with(sine_clip(441, 1.0));
     s.set_volume(0);
