@@ -142,8 +142,10 @@ OSCILLATOR = {"StartMove": (_bool, True), "halfCycle": (_bool, False), "localSpa
               "displacement": (_vector(3), lambda: [1, 1, 1]), "frequencyMultiplier": (_number, 1),
               "amplitudeMultiplier": (_number, 1)}
 
+SURFACES = ("Plain", "Grass", "Road", "Concrete", "Brick", "Roof", "Metal", "Wood")
+
 LOOK = {"mesh": (_text, REQUIRED), "color": (_color, REQUIRED), "scale": (_vector(3), lambda: [1, 1, 1]),
-        "rotation": (_vector(3), None)}
+        "rotation": (_vector(3), None), "surface": (_one_of(SURFACES), None)}
 
 ENTRY_KINDS = {
     "building": {"height": (_positive, REQUIRED), "color": (_color, REQUIRED)},

@@ -350,8 +350,9 @@ def look_of(entry, frame, components=()):
     model = props_model(entry)
     if model:
         return obj(entry["name"], list(components), model, **props)
-    return obj(entry["name"], [comp("MeshRenderer", mesh=entry["mesh"], color=entry["color"])] + list(components),
-               **props)
+    surface = {"surface": entry["surface"]} if entry.get("surface") else {}
+    return obj(entry["name"], [comp("MeshRenderer", mesh=entry["mesh"], color=entry["color"], **surface)] +
+               list(components), **props)
 
 
 def props_model(entry):
