@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/Prefs.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/reflect.hpp"
 #include "platform/services/log.hpp"
@@ -32,7 +33,9 @@ void QualitySetting::start() {
         platform::render::set_render_quality(*stored);
     } else {
         platform::render::set_render_quality(Quality::high);
-        measuring_ = true;
+        // Only frames that are drawn say what drawing costs: a headless run measures nothing.
+        auto* renderer = engine().find_system<platform::render::Renderer>();
+        measuring_ = renderer && renderer->is_open() && renderer->draws_every_frame();
     }
     show();
 }

@@ -1,6 +1,7 @@
 // The picture quality, kept in the store under "Quality" as "Low", "Medium" or "High". On first
 // start nothing is stored: the first frames are drawn at high quality and timed, and the quality
-// they afford is chosen and stored, so it stays fixed from then on. On the settings card's
+// they afford is chosen and stored, so it stays fixed from then on (a run that draws nothing
+// measures and stores nothing). On the settings card's
 // button, each press steps to the next quality, applies it and shows it on the label.
 #pragma once
 

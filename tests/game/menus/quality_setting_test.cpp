@@ -2,6 +2,7 @@
 // value that is not a quality name measured again rather than trusted.
 #include "game/menus/QualitySetting.hpp"
 #include "menu_stage.hpp"
+#include "platform/render/renderer.hpp"
 
 using namespace platform;
 using platform::render::Quality;
@@ -19,6 +20,15 @@ struct QualitySettingTest : menu_test::MenuTest {
         setting->Label = label;
         setting->MeasuredFrames = 4;
     }
+    // Frames are only measured while they are drawn.
+    void open_renderer() {
+        render::WindowSettings settings;
+        settings.width = 64;
+        settings.height = 36;
+        settings.offscreen = true;
+        settings.vsync = false;
+        engine.system<render::Renderer>().open(settings);
+    }
     void run(int frames, double seconds_each) {
         for (int i = 0; i < frames; ++i) engine.frame(seconds_each);
     }
@@ -30,6 +40,7 @@ TEST_F(QualitySettingTest, FirstStartMeasuresFramesThenKeepsTheChoiceInTheStore)
         double frame_seconds;
         Quality expected;
     } cases[] = {{1.0 / 60, Quality::high}, {1.0 / 45, Quality::medium}, {1.0 / 20, Quality::low}};
+    open_renderer();
     for (const Case& c : cases) {
         prefs().delete_key("Quality");
         make_button();
@@ -60,9 +71,18 @@ TEST_F(QualitySettingTest, TheButtonStepsThroughTheQualitiesAndStoresEach) {
 TEST_F(QualitySettingTest, AStoredValueThatIsNoQualityIsMeasuredAgain) {
     prefs().set_string("Quality", "Ultra");
     EXPECT_EQ(QualitySetting::Stored(prefs()), std::nullopt);
+    open_renderer();
     make_button();
     run(20, 1.0 / 20);
     EXPECT_EQ(prefs().get_string("Quality"), "Low");
+}
+
+TEST_F(QualitySettingTest, ARunThatDrawsNothingMeasuresAndStoresNothing) {
+    make_button();
+    run(20, 1.0 / 20);
+    EXPECT_FALSE(prefs().has_key("Quality"));
+    EXPECT_EQ(render::render_quality(), Quality::high);
+    EXPECT_EQ(label->text, "Quality: High");
 }
 
 }  // namespace
