@@ -186,7 +186,7 @@ THEME_OF_KIND = {"destroy": "audio/destroy_theme.wav", "carry": "audio/carry_the
 def world_sound(name, play_on_awake=False):
     """A positional source for one of the effects above, following the sound volume the menu sets."""
     return [comp("AudioSource", clip="audio/%s.wav" % name, play_on_awake=play_on_awake, spatial_blend=1,
-                 volume=EFFECT_VOLUME[name], min_distance=WORLD_SOUND_NEAR, max_distance=WORLD_SOUND_FAR),
+                 mix_gain=EFFECT_VOLUME[name], min_distance=WORLD_SOUND_NEAR, max_distance=WORLD_SOUND_FAR),
             sound_volume()]
 
 

@@ -1,9 +1,14 @@
 // Volume follower: every frame the audio source beside it takes the music or the sound volume of
-// GameData, so a slider or the sound on/off buttons are heard from the next frame on. The volume
-// the scene gave the source is its place in the mix; the setting scales it.
+// GameData, so a slider or the sound on/off buttons are heard from the next frame on. A sound's
+// place in the mix is the source's mix gain, which the scene sets and the follower leaves alone.
 #pragma once
 
 #include "platform/runtime/component.hpp"
+#include "platform/runtime/object.hpp"
+
+namespace platform::audio {
+class AudioSource;
+}
 
 class MusicOnOff : public platform::Component {
 public:
@@ -16,5 +21,5 @@ public:
 private:
     void Apply();
 
-    float mix_volume = 1;  // the source's own volume when the follower woke
+    platform::Ref<platform::audio::AudioSource> source_;  // found once: a crowd of followers is common
 };
