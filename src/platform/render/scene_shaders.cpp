@@ -156,7 +156,10 @@ void main() {
     vec3 albedo = surface_albedo(v_color.rgb, n, shine, glow);
     // Sky light from above, a warm bounce from the ground below.
     vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
-    vec3 color = albedo * (ambient + u_light_color * direct) + albedo * glow;
+    // The exposure keeps a sunlit face as bright as the colour it was given once the light is
+    // worked out in linear terms.
+    const float exposure = 1.3;
+    vec3 color = exposure * albedo * (ambient + u_light_color * direct) + albedo * glow;
     vec3 to_eye = u_eye - v_world;
     float distance_to_eye = length(to_eye);
     if (shine > 0.0 && direct > 0.0) {
