@@ -356,8 +356,11 @@ def look_of(entry, frame, components=()):
 
 
 def props_model(entry):
-    """A scenery prop's own model (trees, rocks, crates, barrels), or None where it stays one mesh."""
-    return prop_models.prop_model(entry["name"], entry["mesh"], entry["color"]) if entry["kind"] == "prop" else None
+    """A prop's or a carried object's own model (trees, rocks, crates, barrels), or None where it
+    stays one mesh."""
+    if entry["kind"] not in ("prop", "carried"):
+        return None
+    return prop_models.prop_model(entry["name"], entry["mesh"], entry["color"])
 
 
 def color32(color):
