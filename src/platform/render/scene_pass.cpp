@@ -188,10 +188,28 @@ ScenePass::~ScenePass() {
 
 // ---- gathering ----------------------------------------------------------------------------------
 
+// One walk down the active part of the hierarchy finds every camera, mesh, light and render
+// setting of the frame, in hierarchy order.
+void ScenePass::find_parts(const GameObject& object) {
+    if (!object.active_in_hierarchy()) return;  // and neither is anything below it
+    for (const auto& c : object.components()) {
+        Component* component = c.get();
+        if (auto* r = component_as<MeshRenderer>(component)) {
+            if (r->enabled()) meshes_.push_back(r);
+        } else if (auto* camera = component_as<Camera>(component)) {
+            if (camera->enabled()) cameras_.push_back(camera);
+        } else if (auto* l = component_as<Light>(component)) {
+            if (!light_ && l->enabled()) light_ = l;
+        } else if (auto* s = component_as<RenderSettings>(component)) {
+            if (!settings_ && s->enabled()) settings_ = s;
+        }
+    }
+    for (const auto& child : object.children()) find_parts(*child);
+}
+
 void ScenePass::gather(Engine& engine) {
     for (auto& list : items_) list.clear();
-    for (MeshRenderer* r : engine.find_objects_of_type<MeshRenderer>()) {
-        if (!r->enabled()) continue;
+    for (MeshRenderer* r : meshes_) {
         const Transform& t = r->transform();
         const Mat4& m = t.local_to_world();
         Item item{};
@@ -223,18 +241,8 @@ void ScenePass::gather(Engine& engine) {
     }
 
     // The first enabled light; without one the scene still gets a plain key light so it reads.
-    const Light* light = nullptr;
-    for (Light* l : engine.find_objects_of_type<Light>())
-        if (l->enabled()) {
-            light = l;
-            break;
-        }
-    const RenderSettings* settings = nullptr;
-    for (RenderSettings* s : engine.find_objects_of_type<RenderSettings>())
-        if (s->enabled()) {
-            settings = s;
-            break;
-        }
+    const Light* light = light_;
+    const RenderSettings* settings = settings_;
     if (light) {
         light_direction_ = normalized(light->transform().forward());
         const float i = std::max(light->intensity, 0.0f);
@@ -284,9 +292,12 @@ int ScenePass::upload(MeshKind kind, const std::vector<const Item*>& items) {
 // ---- drawing ------------------------------------------------------------------------------------
 
 void ScenePass::draw(Engine& engine, GLuint target, int width, int height, RenderStats& stats) {
-    std::vector<Camera*> cameras;
-    for (Camera* c : engine.find_objects_of_type<Camera>())
-        if (c->enabled()) cameras.push_back(c);
+    meshes_.clear();
+    cameras_.clear();
+    light_ = nullptr;
+    settings_ = nullptr;
+    for (const auto& root : engine.roots()) find_parts(*root);
+    std::vector<Camera*>& cameras = cameras_;
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
