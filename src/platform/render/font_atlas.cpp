@@ -3,12 +3,24 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <filesystem>
+#include <string>
+
+#include "platform/runtime/assets.hpp"
 #include "platform/services/log.hpp"
 
 namespace platform::render::detail {
 
 namespace {
-constexpr const char* font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* system_font_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// An installed game carries its own copy of the font in its content folder; a build-tree run
+// uses the system's.
+std::string font_file_path() {
+    std::error_code ec;
+    const auto own = Assets::resolve("fonts/DejaVuSans.ttf");
+    return std::filesystem::is_regular_file(own, ec) ? own.string() : system_font_file;
+}
 constexpr int white_block = 4;  // the top left 4 × 4 texels
 constexpr int padding = 2;      // between glyphs, so filtering never bleeds
 // Beyond Latin-1: dashes, quotes, bullet, ellipsis, euro, trade mark.
@@ -25,7 +37,8 @@ FontAtlas::FontAtlas() : pixels_(std::size_t(atlas_width) * atlas_height, 0) {
         log::warning("Text cannot be drawn: FreeType does not start");
         return;
     }
-    if (FT_New_Face(library, font_file, 0, &face) != 0) {
+    const std::string font_file = font_file_path();
+    if (FT_New_Face(library, font_file.c_str(), 0, &face) != 0) {
         log::warning("Text cannot be drawn: the font {} cannot be read", font_file);
         FT_Done_FreeType(library);
         return;

@@ -26,7 +26,31 @@ void Assets::set_root(std::filesystem::path root) {
 
 const std::filesystem::path& Assets::root() { return state().root; }
 
-std::filesystem::path Assets::installed_root() { return AXESTORM_DATA_DIR; }
+// An installed game keeps its content beside its program (bin/axestorm → share/axestorm), so it
+// runs from any prefix with no path compiled in. A program in a build tree finds the source
+// content through the `data` link the build puts next to it (test programs sit one folder lower).
+std::filesystem::path Assets::content_root_beside(const std::filesystem::path& program) {
+    const std::filesystem::path folder = program.parent_path();
+    const std::filesystem::path installed = folder.parent_path() / "share" / "axestorm";
+    for (const auto& candidate : {installed, folder / "data", folder.parent_path() / "data"})
+        if (root_fault(candidate).empty()) {
+            std::error_code ec;
+            auto resolved = std::filesystem::weakly_canonical(candidate, ec);
+            return ec ? candidate : resolved;
+        }
+    return installed;  // missing: the caller's check names the folder it looked for
+}
+
+// The browser build has no program file: its content is packed at the source path.
+std::filesystem::path Assets::installed_root() {
+#ifdef __EMSCRIPTEN__
+    return AXESTORM_DATA_DIR;
+#else
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return content_root_beside(ec ? std::filesystem::path("axestorm") : program);
+#endif
+}
 
 std::string Assets::root_fault(const std::filesystem::path& root) {
     std::error_code ec;

@@ -34,7 +34,12 @@ public:
     // The data folder that asset paths are relative to; the installed one until a program sets
     // another (before it loads anything: setting it empties the cache).
     static void set_root(std::filesystem::path root);
+    // The content folder of this program (see content_root_beside), or the packed one in a browser.
     static std::filesystem::path installed_root();
+    // The content folder for the program file `program`: <prefix>/share/axestorm beside an
+    // installed bin/, else a build tree's `data` link beside the program or one folder up; the
+    // installed place when none holds content (so the error names where it was looked for).
+    static std::filesystem::path content_root_beside(const std::filesystem::path& program);
     // Why `root` cannot be the data folder (missing, not a folder, or without the scene list
     // scenes/build.json), naming it; empty when it can.
     static std::string root_fault(const std::filesystem::path& root);
