@@ -45,6 +45,92 @@ void DynamicsWorld::integrateTransforms(btScalar step) {
     btDiscreteDynamicsWorld::integrateTransforms(step);
 }
 
+btBroadphasePair* PairCache::Counter::addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    for (btBroadphaseProxy* p : {a, b}) {
+        auto* object = static_cast<btCollisionObject*>(p->m_clientObject);
+        object->setUserIndex3(object->getUserIndex3() + 1);
+    }
+    return nullptr;
+}
+
+void* PairCache::Counter::removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) {
+    for (btBroadphaseProxy* p : {a, b}) {
+        auto* object = static_cast<btCollisionObject*>(p->m_clientObject);
+        object->setUserIndex3(object->getUserIndex3() - 1);
+    }
+    return nullptr;
+}
+
+void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (pairs_of(proxy) != 0) btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+}
+
+void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (pairs_of(proxy) == 0) return;
+    ++full_scans;
+    btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+}
+
+void DynamicsWorld::joined(btRigidBody* body) {
+    const int last = m_nonStaticRigidBodies.size() - 1;
+    body->setUserIndex2(last >= 0 && m_nonStaticRigidBodies[last] == body ? last : -1);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+    body->setUserIndex3(0);  // not in the world, so in no pairs
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    joined(body);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    body->setUserIndex3(0);
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    joined(body);
+}
+
+namespace {
+// Takes out every pair of one proxy with the proxies whose bounds meet its own.
+struct DropPairs : btBroadphaseAabbCallback {
+    btBroadphaseProxy* own;
+    btOverlappingPairCache* cache;
+    btDispatcher* dispatcher;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (proxy != own) cache->removeOverlappingPair(own, const_cast<btBroadphaseProxy*>(proxy), dispatcher);
+        return true;
+    }
+};
+}  // namespace
+
+// Pairs are made only between proxies whose tree bounds meet, so a query of the body's own
+// bounds finds them all unless one has since moved clear and the broadphase has not yet noticed;
+// what is left then goes through Bullet's scan of every pair.
+void DynamicsWorld::drop_pairs(btRigidBody& body) {
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (!proxy || PairCache::pairs_of(proxy) <= 0) return;
+    // The world is always built on a btDbvtBroadphase, whose proxies carry their tree leaf.
+    const btDbvtVolume& bounds = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
+    DropPairs drop;
+    drop.own = proxy;
+    drop.cache = getBroadphase()->getOverlappingPairCache();
+    drop.dispatcher = getDispatcher();
+    getBroadphase()->aabbTest(bounds.Mins(), bounds.Maxs(), drop);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    drop_pairs(*body);
+    const int index = body->getUserIndex2();
+    const int last = m_nonStaticRigidBodies.size() - 1;
+    if (index >= 0 && index <= last && m_nonStaticRigidBodies[index] == body) {
+        m_nonStaticRigidBodies.swap(index, last);
+        m_nonStaticRigidBodies[index]->setUserIndex2(index);
+        m_nonStaticRigidBodies.pop_back();
+    } else if (!body->isStaticObject()) {
+        m_nonStaticRigidBodies.remove(body);
+    }
+    body->setUserIndex2(-1);
+    btCollisionWorld::removeCollisionObject(body);
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;

@@ -97,7 +97,36 @@ struct Body {
 
 inline Body* body_of(const btCollisionObject* object) { return static_cast<Body*>(object->getUserPointer()); }
 
-// Caps spin before Bullet turns velocities into motion.
+// Bullet's pair cache, told how many pairs each object is in (kept in the object's third user
+// index by a callback that hears every pair added and removed). Bullet scans every pair in the
+// world for an object that leaves it, twice; an object whose pairs were already taken out is
+// skipped, so removing a body costs what its own pairs cost.
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    PairCache() {
+        // Public only on the base class in Bullet.
+        static_cast<btOverlappingPairCache*>(this)->setInternalGhostPairCallback(&counter_);
+    }
+    static int pairs_of(const btBroadphaseProxy* proxy) {
+        return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex3();
+    }
+    void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    // How often an object still had pairs when it left, so every pair in the world was scanned.
+    std::size_t full_scans = 0;
+
+private:
+    struct Counter : btOverlappingPairCallback {
+        btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+        void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) override;
+        void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+    };
+    Counter counter_;
+};
+
+// Caps spin before Bullet turns velocities into motion, and removes bodies without searching
+// the world's lists: a body's pairs are found through the broadphase tree around it and its
+// place among the moving bodies is kept in its second user index.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -107,8 +136,16 @@ public:
     };
     std::vector<Cap> caps;
 
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+
 protected:
     void integrateTransforms(btScalar step) override;
+
+private:
+    void joined(btRigidBody* body);
+    void drop_pairs(btRigidBody& body);
 };
 
 struct PairFilter : btOverlapFilterCallback {
@@ -125,7 +162,8 @@ struct PendingEvent {
 struct WorldState {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    PairCache pairs;  // outlives the broadphase that fills it
+    btDbvtBroadphase broadphase{&pairs};
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;  // outlives the world, which may consult it while tearing down
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
