@@ -22,6 +22,8 @@ if(Python3_Interpreter_FOUND)
     COMMENT "Drawing the game's icon")
   add_custom_target(axestorm_icon ALL DEPENDS "${AXESTORM_ICON}")
   install(FILES "${AXESTORM_ICON}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+else()
+  message(WARNING "python3 was not found: the package will have no icon and its test is left out")
 endif()
 
 set(CPACK_GENERATOR "DEB")
@@ -44,7 +46,7 @@ include(CPack)
 # test reuses the tested binary instead of rebuilding the tree under CTest.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-if(AXESTORM_TESTS)
+if(AXESTORM_TESTS AND Python3_Interpreter_FOUND)
   add_test(NAME app/package_install
            COMMAND "${CMAKE_SOURCE_DIR}/tests/app/package_install.sh" "${CMAKE_CPACK_COMMAND}"
                    "${CMAKE_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")

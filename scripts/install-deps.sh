@@ -8,6 +8,7 @@ packages=(
   libopenal-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libfreetype-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   libgl1-mesa-dri libegl1 xvfb xauth xdotool
+  dpkg-dev file
   clang-14 libclang-rt-14-dev llvm-14
 )
 
