@@ -40,6 +40,9 @@ LOADING = CANVAS + "/LoadingPanel"
 # on-screen button stands in for the shift key, so holding it is holding one of Run's own controls.
 RUN_CONTROL = "<Keyboard>/leftShift"
 
+# The theme is synthesised at an RMS of -20 dBFS, as the levels play it: nothing else sounds here.
+MUSIC_MIX = 1.0
+
 
 # ---- the meadow ---------------------------------------------------------------------------------
 
@@ -99,11 +102,17 @@ def meadow():
         (5, 8, 1.4), (-4, -9, 2.2), (18, -4, 1.2), (-16, 4, 1.8), (26, 14, 2.6)])]
     crates = [crate("Crate%d" % i, x, z, h) for i, (x, z, h) in enumerate([(3, -5, 10), (4.2, -5.3, 35), (3.6, -5.1, 0)])]
     crates[2]["position"][1] = 1.5  # stacked on the other two
-    ground = obj("Ground", [comp("MeshRenderer", mesh="Plane", color="#6f9a4a"),
+    ground = obj("Ground", [comp("MeshRenderer", mesh="Plane", color="#6f9a4a", surface="Grass"),
                             comp("BoxCollider", size=[10, 0.2, 10], center=[0, -0.1, 0])], scale=[12, 1, 12])
-    path = [mesh("Path%d" % i, "Box", "#b89b6a", position=(x, 0.01, z), scale=(2.2, 0.02, 4), rotation=(0, h, 0))
+    # Open country past the meadow's edge, a little lower, out to the fog; nothing to walk on.
+    country = mesh("Country", "Plane", "#6b7f4f", position=(0, -0.05, 0), scale=(60, 1, 60), surface="Grass")
+    # A trodden path to the lookout, and a paved floor inside the ring of stones.
+    path = [mesh("Path%d" % i, "Box", "#b89b6a", position=(x, 0.01, z), scale=(2.2, 0.02, 4), rotation=(0, h, 0),
+                 surface="Road")
             for i, (x, z, h) in enumerate([(2, 5, 30), (5, 9, 30), (9, 15, 35), (13, 20, 35), (17, 25, 40)])]
-    return obj("Meadow", children=[ground] + path + trees + rocks + crates + [lookout_tower(), standing_stones()])
+    paving = mesh("Paving", "Cylinder", "#a8a496", position=(-24, 0.01, -14), scale=(11, 0.02, 11), surface="Concrete")
+    return obj("Meadow", children=[country, ground] + path + [paving] + trees + rocks + crates +
+               [lookout_tower(), standing_stones()])
 
 
 # ---- the character and its camera -----------------------------------------------------------------
@@ -193,6 +202,12 @@ def freeroam_scene():
     scene = {"objects": [
         obj("Directional Light", [comp("Light", color="#fff4e0", intensity=1.15, shadows=True, ambient="#5a6478")],
             rotation=[50, -30, 0]),
+        # The levels' sky, sky and ground fill, and fog that lifts the far country into the horizon.
+        obj("RenderSettings", [comp("RenderSettings", ambient_light="#7a8aa6", ground_light="#7a6a56", sky=True,
+                                    sky_top="#3f7fd6", sky_horizon="#cfe4f5", fog_start=60, fog_end=450)]),
+        # The carrying levels' calm theme, at the menu's music volume.
+        obj("Music", [comp("AudioSource", clip="audio/carry_theme.wav", loop=True, play_on_awake=True,
+                           mix_gain=MUSIC_MIX), comp("MusicOnOff", IsMusic=True)]),
         obj("FreeRoamCamera", [comp("Camera", field_of_view=60, clear_color="#8fbde6"), comp("AudioListener")],
             tag="MainCamera", position=[0, 3, -7], rotation=[15, 0, 0]),
         obj("EventSystem", [comp("FocusNavigation")]),

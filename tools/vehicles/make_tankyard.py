@@ -34,6 +34,11 @@ HULL_HEIGHT = 1.05
 WHEEL_DROP = 0.55
 TRACK_X = 1.3
 
+# The mix at full settings: the theme (synthesised at an RMS of -20 dBFS) a little under the tanks'
+# engines, whose own component sweeps their volume with speed.
+MUSIC_MIX = 0.7
+ENGINE_MIX = 1.0
+
 
 # ---- the yard ---------------------------------------------------------------------------------------
 
@@ -45,11 +50,17 @@ def solid(name, kind, color, position, scale, rotation=None, collider=True):
 
 
 def yard():
-    ground = obj("Ground", [comp("MeshRenderer", mesh="Plane", color="#7b7a5c"),
+    # A concrete yard with a tarmac lane down the middle between its painted lines, inside
+    # concrete walls, on open grass that runs out to the fog.
+    ground = obj("Ground", [comp("MeshRenderer", mesh="Plane", color="#9a968a", surface="Concrete"),
                             comp("BoxCollider", size=[10, 0.2, 10], center=[0, -0.1, 0])], scale=[10, 1, 10])
-    walls = [solid("Wall%d" % i, "Box", "#8e8a80", p, s) for i, (p, s) in enumerate([
+    outside = mesh("Outside", "Plane", "#6b7f4f", position=(0, -0.05, 0), scale=(60, 1, 60), surface="Grass")
+    lane = mesh("Lane", "Box", "#b8c2c8", position=(0, 0.005, 0), scale=(8, 0.01, 60), surface="Road")
+    walls = [solid("Wall%d" % i, "Box", "#a29d90", p, s) for i, (p, s) in enumerate([
         ((0, 1.5, 50), (100, 3, 1)), ((0, 1.5, -50), (100, 3, 1)),
         ((50, 1.5, 0), (1, 3, 100)), ((-50, 1.5, 0), (1, 3, 100))])]
+    for w in walls:
+        w["components"][0]["surface"] = "Concrete"
     crates = [solid("Crate%d" % i, "Box", "#a0703c", (x, 0.75, z), (1.5, 1.5, 1.5), rotation=(0, h, 0))
               for i, (x, z, h) in enumerate([(8, 14, 15), (10, 15.5, 40), (-12, 20, 0), (-14, -8, 25), (18, -14, 5)])]
     barrels = [solid("Barrel%d" % i, "Cylinder", "#b03a2e", (x, 0.6, z), (0.9, 0.6, 0.9))
@@ -58,9 +69,9 @@ def yard():
     ramp = solid("Ramp", "Box", "#6f6a5e", (0, 0.35, 26), (6, 0.7, 8), rotation=(-8, 0, 0))
     cones = [mesh("Cone%d" % i, "Cone", ACCENT, position=(-20 + 5 * i, 0.4, -24), scale=(0.6, 0.8, 0.6))
              for i in range(7)]
-    stripes = [mesh("Stripe%d" % i, "Box", "#e8e2c8", position=(x, 0.01, 0), scale=(0.3, 0.02, 60))
+    stripes = [mesh("Stripe%d" % i, "Box", "#e8e2c8", position=(x, 0.015, 0), scale=(0.3, 0.02, 60))
                for i, x in enumerate((-4, 4))]
-    return obj("Yard", children=[ground] + walls + crates + barrels + [ramp] + cones + stripes)
+    return obj("Yard", children=[outside, ground, lane] + walls + crates + barrels + [ramp] + cones + stripes)
 
 
 # ---- a tank ------------------------------------------------------------------------------------------
@@ -141,6 +152,9 @@ def tank(name, vehicle_id, position, heading, paint, trim):
              max_distance=60),
         comp("SE_Control_CS", leftReferenceWheel=ref(wheels_path + "/DriveL0"),
              rightReferenceWheel=ref(wheels_path + "/DriveR0")),
+        # The engine sets the source's volume from the wheels' speed, so the menu's sound volume
+        # scales its level in the mix instead.
+        comp("SoundSettingGain", Mix=ENGINE_MIX),
     ], body + [holder, turret, pivot], position=[position[0], HULL_HEIGHT, position[1]], rotation=[0, heading, 0])
 
 
@@ -199,6 +213,12 @@ def tankyard_scene():
     scene = {"objects": [
         obj("Directional Light", [comp("Light", color="#fff1dc", intensity=1.1, shadows=True, ambient="#5d6678")],
             rotation=[48, -35, 0]),
+        # The levels' sky, sky and ground fill, and fog beyond the walls.
+        obj("RenderSettings", [comp("RenderSettings", ambient_light="#7a8aa6", ground_light="#7a6a56", sky=True,
+                                    sky_top="#3f7fd6", sky_horizon="#cfe4f5", fog_start=60, fog_end=450)]),
+        # The knock-down levels' theme, a little under the engines, at the menu's music volume.
+        obj("Music", [comp("AudioSource", clip="audio/destroy_theme.wav", loop=True, play_on_awake=True,
+                           mix_gain=MUSIC_MIX), comp("MusicOnOff", IsMusic=True)]),
         obj("EventSystem", [comp("FocusNavigation")]),
         yard(),
         vehicle_controls(),
