@@ -111,4 +111,20 @@ cat > "$data/explosion.json" <<JSON
    {"screenshot": "$out/explosion.png"}]}
 JSON
 "$binary" --scenario "$data/explosion.json" --data-dir "$data"
+# The completion panel of level 4 played through (the crate, the sack, the boat), once the ad
+# break it asks for is over and the panel has counted up what the level paid.
+cat > "$data/level-complete.json" <<JSON
+{"setup": {"scene": "GamePlay", "game_data": {"LevelNo": 4, "CharacterSelected": 1},
+           "prefs": {"Levels": 4, "Total_coins": 1250}},
+ "steps": [{"wait_frames": 2}, {"click": "Canvas/TapToStart"},
+   {"wait_until": {"active": "Players/Player1"}, "timeout": 6}, {"wait_seconds": 2},
+   {"press": "w"}, {"wait_until": {"inactive": "Missions/Mission4/PickCrate"}, "timeout": 10}, {"release": "w"},
+   {"wait_frames": 2}, {"press": "a"}, {"wait_until": {"inactive": "Missions/Mission4/PickSack"}, "timeout": 10},
+   {"release": "a"}, {"wait_frames": 2}, {"press": "w"},
+   {"wait_until": {"active": "CutScenes/CutScene4/LAstCutScene"}, "timeout": 15}, {"release": "w"},
+   {"wait_until": {"active": "Canvas/LevelCompletePanel"}, "timeout": 6},
+   {"wait_until": {"all": [{"missing": "AdsFullScreen/Interstitial"}, {"inactive": "AdManager(Clone)/AdBreak"}]}, "timeout": 8},
+   {"wait_seconds": 1.5}, {"screenshot": "$out/level-complete.png"}]}
+JSON
+"$binary" --scenario "$data/level-complete.json" --data-dir "$data"
 echo "Screenshots written to $out/"

@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "menus"))
 from characters import character_model  # noqa: E402
 from make_gameplay import character_controller  # noqa: E402
 from scene_data import comp, full_screen, mesh, obj, rect, ref, ui  # noqa: E402
-from ui_kit import ACCENT, DANGER, MUTED, NEUTRAL, PLAY, back_shortcut, binding, button, check_refs, label, \
+from ui_kit import ACCENT, MUTED, NEUTRAL, PLAY, back_shortcut, binding, button, check_refs, label, \
     set_active  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..", "data")
@@ -169,16 +169,17 @@ def controls():
     # Drawn in order: the swipe area first, so the stick and the buttons lie on top of it and take
     # their own presses.
     swipe = ui("SwipeArea", [rect((0.42, 0), (1, 1)), comp("Image", color="#ffffff00"), comp("UITouchPanel")])
-    stick = ui("MoveJoystick", [rect((0, 0), (0, 0), (300, 300), (360, 360)), comp("Image", color="#ffffff30"),
+    stick = ui("MoveJoystick", [rect((0, 0), (0, 0), (300, 300), (360, 360)), comp("Image", color="#ffffff30", corner_radius=180),
                                 comp("UIVirtualJoystick", _joystickContainerRectTransform=ref(STICK),
                                      _joystickHandleRectTransform=ref(STICK + "/Handle"),
                                      _joystickHandleObject=ref(STICK + "/Handle"), _joystickMovementRange=110)], [
         ui("Ring", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120)),
-                    comp("Image", color="#ffffff40", raycast_target=False)]),
+                    comp("Image", color="#ffffff40", raycast_target=False, corner_radius=60)]),
         ui("Handle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
-                      comp("Image", color="#ffffffa0", raycast_target=False)]),
+                      comp("Image", color="#ffffffa0", raycast_target=False, corner_radius=75, shadow=10)]),
     ])
-    run = ui("RunButton", [rect((1, 0), (1, 0), (-260, 240), (240, 240)), comp("Image", color=PLAY + "c0"),
+    run = ui("RunButton", [rect((1, 0), (1, 0), (-260, 240), (240, 240)),
+                           comp("Image", color=PLAY + "c0", corner_radius=120, shadow=10),
                            comp("OnScreenButton", control_path=RUN_CONTROL)],
              [label("Label", "RUN", (0, 0), (220, 100), font_size=64)])
     back = button("BackButton", "Back", (150, -80), (220, 100),
@@ -186,14 +187,18 @@ def controls():
                                                       text_value="MainMenu")],
                   color=NEUTRAL, font_size=44, anchor=(0, 1), extra_components=[back_shortcut()])
     hint = ui("Hint", [rect((0.5, 1), (0.5, 1), (0, -60), (1100, 70)), comp("Image", color="#00000070",
-                                                                         raycast_target=False)],
+                                                                         raycast_target=False, corner_radius=20)],
               [label("Text", "Stick: walk      Right side: look around      RUN or Shift: run", (0, 0), (1080, 60),
                      font_size=34)])
     loading = ui("LoadingPanel", [full_screen(), comp("Image", color="#141a2b", raycast_target=True),
                                   comp("LoadingIngame", LoadingBar=ref(LOADING + "/Bar"))], [
-        label("Text", "Loading...", (0, 0), (800, 70), font_size=48, color=MUTED),
-        ui("Bar", [rect((0.5, 0.3), (0.5, 0.3), (0, 0), (1000, 30)),
-                   comp("Image", color=DANGER, fill_method="Horizontal", fill_amount=0)]),
+        # The menus' loading bar: a rounded accent bar in its frame.
+        label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED),
+        ui("BarFrame", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1200, 60)),
+                        comp("Image", color="#3a4052", corner_radius=30, shadow=10, raycast_target=False)]),
+        ui("Bar", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1180, 44)),
+                   comp("Image", color=ACCENT, corner_radius=22, raycast_target=False, fill_method="Horizontal",
+                        fill_amount=0)]),
     ], active=False)
     return ui(CANVAS, [comp("Canvas"), full_screen()], [swipe, stick, run, back, hint, loading])
 

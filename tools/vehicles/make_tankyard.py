@@ -175,12 +175,13 @@ def canvas():
 
     look = ui("LookPad", [rect((0.45, 0), (1, 1)), comp("Image", color="#ffffff00"),
                           comp("TouchPad", sensitivity=1, on_value_changed=[call("VehicleCameraAxes", "SetLook")])])
-    stick = ui("DriveStick", [rect((0, 0), (0, 0), (280, 300), (360, 360)), comp("Image", color="#ffffff26"),
+    stick = ui("DriveStick", [rect((0, 0), (0, 0), (280, 300), (360, 360)), comp("Image", color="#ffffff26", corner_radius=180),
                               comp("Joystick", radius=150, handle=ref(CANVAS + "/DriveStick/Knob"),
                                    on_value_changed=[call("VehicleInputAxes", "SetDrive")])],
                [ui("Knob", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
-                            comp("Image", color="#ffffff70", raycast_target=False)])])
-    sight = ui("GunSightButton", [rect((1, 0), (1, 0), (-200, 260), (220, 220)), comp("Image", color=DANGER + "c0"),
+                            comp("Image", color="#ffffff70", raycast_target=False, corner_radius=75, shadow=10)])])
+    sight = ui("GunSightButton", [rect((1, 0), (1, 0), (-200, 260), (220, 220)),
+                                  comp("Image", color=DANGER + "c0", corner_radius=110, shadow=10),
                                   comp("HoldButton", on_state_changed=[call("GunCameraButton", "SetHeld")])],
                [label("Label", "SIGHT", (0, 0), (200, 80), font_size=48)])
     switch = button("SwitchButton", "Next tank", (-200, 520), (300, 110), [call("VehicleSelector", "Switch")],
@@ -193,12 +194,16 @@ def canvas():
                  "for the gun sight  ·  Tab / Y next tank", (60, -60), (1300, 60), font_size=28, color="#2b3346",
                  anchor=(0.5, 1))
     reticle = ui("Reticle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (26, 26)),
-                             comp("Image", color="#ff3030e0", raycast_target=False)])
+                             comp("Image", color="#ff3030e0", raycast_target=False, corner_radius=13)])
     loading = ui("LoadingPanel", [full_screen(), comp("Image", color="#141a2b", raycast_target=True),
                                   comp("LoadingIngame", LoadingBar=ref(LOADING + "/Bar"))], [
-        label("Text", "Loading...", (0, 0), (800, 70), font_size=48, color=MUTED),
-        ui("Bar", [rect((0.5, 0.3), (0.5, 0.3), (0, 0), (1000, 30)),
-                   comp("Image", color=DANGER, fill_method="Horizontal", fill_amount=0)]),
+        # The menus' loading bar: a rounded accent bar in its frame.
+        label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED),
+        ui("BarFrame", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1200, 60)),
+                        comp("Image", color="#3a4052", corner_radius=30, shadow=10, raycast_target=False)]),
+        ui("Bar", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1180, 44)),
+                   comp("Image", color=ACCENT, corner_radius=22, raycast_target=False, fill_method="Horizontal",
+                        fill_amount=0)]),
     ], active=False)
     # The on-screen controls show for a finger only: with keys and a mouse the look pad would
     # take the right mouse button's presses for itself, and the gun sight would not come.
