@@ -215,7 +215,8 @@ def freeroam_scene():
                            mix_gain=MUSIC_MIX), comp("MusicOnOff", IsMusic=True)]),
         obj("FreeRoamCamera", [comp("Camera", field_of_view=60, clear_color="#8fbde6"), comp("AudioListener")],
             tag="MainCamera", position=[0, 3, -7], rotation=[15, 0, 0]),
-        obj("EventSystem", [comp("FocusNavigation")]),
+        # No focus navigation here: W A S D and the pad's A drive and play, and Back has its own
+        # Esc and B shortcut, so a focus would only wander onto Back and leave the scene on a press.
         meadow(),
         hero(),
         camera_rig(),

@@ -224,7 +224,8 @@ def tankyard_scene():
         # The knock-down levels' theme, a little under the engines, at the menu's music volume.
         obj("Music", [comp("AudioSource", clip="audio/destroy_theme.wav", loop=True, play_on_awake=True,
                            mix_gain=MUSIC_MIX), comp("MusicOnOff", IsMusic=True)]),
-        obj("EventSystem", [comp("FocusNavigation")]),
+        # No focus navigation here: W A S D and the pad's A drive and play, and Back has its own
+        # Esc and B shortcut, so a focus would only wander onto Back and leave the scene on a press.
         yard(),
         vehicle_controls(),
         tank("TankA", 1, (0, 0), 0, "#5b6b3a", "#434f2b"),
