@@ -299,6 +299,15 @@ void ScenePass::draw(Engine& engine, GLuint target, int width, int height, Rende
     for (const auto& root : engine.roots()) find_parts(*root);
     std::vector<Camera*>& cameras = cameras_;
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Every camera draws the whole target, so one that clears it paints over all cameras of a
+    // lower depth: those are not drawn at all (a backdrop camera left on costs nothing while
+    // the game's own camera is on).
+    const auto top_clear = std::find_if(cameras.rbegin(), cameras.rend(),
+                                        [](Camera* c) { return c->clear_flags == ClearFlags::solid_color; });
+    if (top_clear != cameras.rend()) {
+        const float floor_depth = (*top_clear)->depth;
+        std::erase_if(cameras, [floor_depth](Camera* c) { return c->depth < floor_depth; });
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);

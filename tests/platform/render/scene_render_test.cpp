@@ -139,4 +139,48 @@ TEST_F(SceneRenderTest, WithoutAnEnabledCameraTheFrameIsBlack) {
     EXPECT_TRUE(render_test::near_colour(draw().at(5, 5), 255, 0, 0));
 }
 
+// A backdrop camera left on under the game's camera: hidden while a camera above it clears the
+// whole view, drawn again when that camera only clears depth or is switched off.
+TEST_F(SceneRenderTest, ACameraUnderOneThatClearsTheViewIsNotDrawn) {
+    Camera& camera = add_camera({0, 1.5f, -5}, {0, 0.5f, 0});
+    camera.depth = 0;
+    add_light({40, 30, 0}, true);
+    add_mesh(MeshKind::box, {0, 0.5f, 0});
+    add_mesh(MeshKind::sphere, {1.5f, 0.5f, 0});
+    engine.frame(1.0 / 60);
+    const Picture alone = draw();
+    const int drawn_alone = renderer->stats().meshes_drawn;
+    const int calls_alone = renderer->stats().draw_calls;
+    ASSERT_EQ(drawn_alone, 2);
+
+    GameObject& backdrop_object = engine.create_object("Backdrop");
+    backdrop_object.transform().set_position({6, 12, -6});
+    backdrop_object.transform().look_at({0, 0, 0});
+    Camera& backdrop = backdrop_object.add_component<Camera>();
+    backdrop.depth = -5;
+    backdrop.clear_color = {0, 0, 1, 1};
+    engine.frame(1.0 / 60);
+    const Picture covered = draw();
+    EXPECT_EQ(renderer->stats().meshes_drawn, drawn_alone);
+    EXPECT_EQ(renderer->stats().draw_calls, calls_alone);
+    ASSERT_EQ(covered.pixels.size(), alone.pixels.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < alone.pixels.size(); ++i)
+        if (!render_test::near_colour(covered.pixels[i], alone.pixels[i].r, alone.pixels[i].g, alone.pixels[i].b, 0))
+            ++differing;
+    EXPECT_EQ(differing, 0);
+
+    // Clearing depth only, the game's camera draws over the backdrop's picture.
+    camera.clear_flags = ClearFlags::depth_only;
+    draw();
+    EXPECT_EQ(renderer->stats().meshes_drawn, 2 * drawn_alone);
+
+    // With the game's camera off, the backdrop shows the level on its own colour.
+    camera.clear_flags = ClearFlags::solid_color;
+    camera.set_enabled(false);
+    const Picture backdrop_only = draw();
+    EXPECT_EQ(renderer->stats().meshes_drawn, drawn_alone);
+    EXPECT_TRUE(render_test::near_colour(backdrop_only.at(2, 2), 0, 0, 255));
+}
+
 }  // namespace
