@@ -331,7 +331,24 @@ GameObject& host_for(WorldState& state, Collider& collider) {
 
 // Builds the body's shape from its colliders; trigger colliders that have to go to a sensor
 // (because solid ones take the body) are handed back in `for_sensor`.
-void build_shapes(Body& body, btCollisionShape*& shape, std::vector<Collider*>& for_sensor) {
+// The shape of that size already in use by another body, if any, else this one, remembered.
+std::shared_ptr<btCollisionShape> shared_box(WorldState& state, std::unique_ptr<btCollisionShape> made) {
+    const auto& box = static_cast<const btBoxShape&>(*made);
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const std::array<float, 4> size{half.x(), half.y(), half.z(), box.getMargin()};
+    std::weak_ptr<btCollisionShape>& known = state.boxes[size];
+    if (auto shape = known.lock()) return shape;
+    std::shared_ptr<btCollisionShape> shape = std::move(made);
+    known = shape;
+    // An object scaled every frame makes a new size every frame; the forgotten ones go.
+    if (state.boxes.size() > state.boxes_swept_at) {
+        std::erase_if(state.boxes, [](const auto& entry) { return entry.second.expired(); });
+        state.boxes_swept_at = std::max<std::size_t>(64, state.boxes.size() * 2);
+    }
+    return shape;
+}
+
+void build_shapes(WorldState& state, Body& body, btCollisionShape*& shape, std::vector<Collider*>& for_sensor) {
     body.shapes.clear();
     body.meshes.clear();
     body.shape_colliders.clear();
@@ -368,9 +385,9 @@ void build_shapes(Body& body, btCollisionShape*& shape, std::vector<Collider*>& 
         c.build_shape(out, shape_scale);
         if (!out.shape) out.shape = std::make_unique<btEmptyShape>();
         if (out.mesh) body.meshes.push_back(std::move(out.mesh));
-        btCollisionShape* made = out.shape.get();
-        body.shapes.push_back(std::move(out.shape));
-        return made;
+        if (out.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) body.shapes.push_back(shared_box(state, std::move(out.shape)));
+        else body.shapes.push_back(std::move(out.shape));
+        return body.shapes.back().get();
     };
     if (used.empty()) {
         // A rigid body without colliders still falls; it just touches nothing.
@@ -431,7 +448,7 @@ void rebuild_body(WorldState& state, Body& body) {
 
     btCollisionShape* shape = nullptr;
     std::vector<Collider*> for_sensor;
-    build_shapes(body, shape, for_sensor);
+    build_shapes(state, body, shape, for_sensor);
 
     const bool dynamic = body.kind == BodyKind::dynamic;
     const btScalar mass = dynamic ? std::max(body.rigidbody->mass(), 1e-4f) : 0;

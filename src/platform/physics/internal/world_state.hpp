@@ -7,7 +7,9 @@
 #error "platform/physics/internal/world_state.hpp is internal to the engine host; include platform/physics/*.hpp instead"
 #endif
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -85,7 +87,7 @@ struct Body {
     std::uint64_t revision = ~0ull;  // transform revision the body last matched
     Vec3 scale{1, 1, 1};
     std::unique_ptr<btRigidBody> bt;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::shared_ptr<btCollisionShape>> shapes;  // boxes may be shared between bodies
     std::vector<std::unique_ptr<btTriangleMesh>> meshes;
 
     Collider* collider_for_child(int child) const {
@@ -168,6 +170,11 @@ struct WorldState {
     PairFilter filter;  // outlives the world, which may consult it while tearing down
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     bool caps_dirty = true;
+
+    // Boxes of the same size share one shape: Bullet reads a shape for every pair it tests, and
+    // a crowd of crates reading one shape stays in the cache where a shape each would not.
+    std::map<std::array<float, 4>, std::weak_ptr<btCollisionShape>> boxes;
+    std::size_t boxes_swept_at = 64;  // sizes no body uses any more are dropped past this many
 
     std::vector<std::unique_ptr<Body>> bodies;
     std::unordered_map<const GameObject*, Body*> by_object;  // used when components come and go
