@@ -21,7 +21,9 @@ const bool mesh_kinds = [] {
                                        {"Brick", Surface::brick},
                                        {"Roof", Surface::roof},
                                        {"Metal", Surface::metal},
-                                       {"Wood", Surface::wood}});
+                                       {"Wood", Surface::wood},
+                                       {"Sand", Surface::sand},
+                                       {"Ash", Surface::ash}});
     return true;
 }();
 }  // namespace

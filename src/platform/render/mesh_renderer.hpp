@@ -10,7 +10,7 @@ namespace platform::render {
 
 // The pattern the shader lays over the colour: grass patches, tarmac, concrete slabs, brick
 // walls with windows, roof tiles, metal with a highlight, wooden planks.
-enum class Surface { plain, grass, road, concrete, brick, roof, metal, wood };
+enum class Surface { plain, grass, road, concrete, brick, roof, metal, wood, sand, ash };
 
 class MeshRenderer : public Component {
 public:

@@ -40,7 +40,8 @@ void main() {
 }
 )";
 
-// Surfaces: 0 plain, 1 grass, 2 road, 3 concrete, 4 brick with windows, 5 roof, 6 metal, 7 wood.
+// Surfaces: 0 plain, 1 grass, 2 road, 3 concrete, 4 brick with windows, 5 roof, 6 metal, 7 wood,
+// 8 sand, 9 ash.
 // Patterns are laid in world space (windows along a wall's own direction), so instances of one
 // mesh kind still share one draw and a scaled building keeps storeys of a real height.
 const char* const lit_fragment_source = R"(#version 330 core
@@ -94,6 +95,16 @@ vec3 surface_albedo(vec3 base, vec3 n, out float shine, out float glow) {
         vec2 g = abs(fract(ground / 2.5) - 0.5);
         float joint = step(0.47, max(g.x, g.y));
         return base * (0.95 + 0.08 * hash(floor(ground / 2.5))) * (1.0 - 0.25 * joint);
+    }
+    if (v_surface == 8) {  // sand: wind ripples across broad dunes of lighter and darker sand
+        float dune = value_noise(ground * 0.07);
+        float ripple = sin(ground.x * 2.2 + ground.y * 0.6 + value_noise(ground * 0.4) * 5.0);
+        return base * (0.84 + 0.26 * dune + 0.05 * ripple + 0.05 * hash(floor(ground * 9.0)));
+    }
+    if (v_surface == 9) {  // ash: grey cinders with dark scorched patches and pale flecks
+        float scorch = smoothstep(0.45, 0.75, value_noise(ground * 0.12));
+        float fleck = step(0.93, hash(floor(ground * 5.0)));
+        return base * (0.9 + 0.12 * value_noise(ground * 1.3)) * (1.0 - 0.35 * scorch) + 0.06 * fleck;
     }
     if (v_surface == 6) {  // metal: faint brushing and a highlight
         shine = 1.0;

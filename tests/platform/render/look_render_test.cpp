@@ -125,6 +125,39 @@ TEST_F(LookRenderTest, FogLiftsAFarObjectTowardsTheSkyColour) {
     EXPECT_LT(distance_to_sky(foggy, far_face), distance_to_sky(clear, far_face) / 2);
 }
 
+// A ground with a pattern is not one colour, yet keeps about the brightness of its own colour.
+TEST_F(LookRenderTest, GroundPatternsVaryTheGroundAroundItsColour) {
+    add_camera({0, 30, -0.01f}, {0, 0, 0});
+    add_light({90, 0, 0});
+    MeshRenderer& ground = add_mesh(MeshKind::plane, {0, 0, 0}, {6, 1, 6});
+    ground.color = {0.8f, 0.72f, 0.54f, 1};
+    ground.receive_shadows = false;
+    engine.frame(1.0 / 60);
+    auto spread_and_mean = [&](Surface surface) {
+        ground.surface = surface;
+        const Picture picture = draw();
+        float low = 1, high = 0, sum = 0;
+        int count = 0;
+        for (int y = height / 4; y < height * 3 / 4; y += 3)
+            for (int x = width / 4; x < width * 3 / 4; x += 3) {
+                const float b = picture.at(x, y).brightness();
+                low = std::min(low, b);
+                high = std::max(high, b);
+                sum += b;
+                ++count;
+            }
+        return std::pair{high - low, sum / float(count)};
+    };
+    const auto [plain_spread, plain_mean] = spread_and_mean(Surface::plain);
+    EXPECT_LT(plain_spread, 0.02f);
+    ASSERT_GT(plain_mean, 0.2f);
+    for (Surface surface : {Surface::grass, Surface::road, Surface::concrete, Surface::sand, Surface::ash}) {
+        const auto [spread, mean] = spread_and_mean(surface);
+        EXPECT_GT(spread, 0.06f) << "surface " << int(surface);
+        EXPECT_NEAR(mean, plain_mean, plain_mean * 0.25f) << "surface " << int(surface);
+    }
+}
+
 }  // namespace
 
 namespace {
