@@ -22,43 +22,59 @@ void AudioSource::set_clip(std::shared_ptr<const AudioClip> clip) {
     clip_ = std::move(clip);
 }
 
+// Each setter leaves the voices alone when nothing changes: volume followers set their source
+// every frame, and a crowd of sounding bullets would otherwise re-send every voice each time.
 void AudioSource::set_volume(float volume) {
-    volume_ = std::isfinite(volume) ? std::max(0.0f, volume) : 0.0f;
+    const float value = std::isfinite(volume) ? std::max(0.0f, volume) : 0.0f;
+    if (value == volume_) return;
+    volume_ = value;
     refresh_voices();
 }
 
 void AudioSource::set_mix_gain(float gain) {
-    mix_gain_ = std::isfinite(gain) ? std::max(0.0f, gain) : 0.0f;
+    const float value = std::isfinite(gain) ? std::max(0.0f, gain) : 0.0f;
+    if (value == mix_gain_) return;
+    mix_gain_ = value;
     refresh_voices();
 }
 
 void AudioSource::set_pitch(float pitch) {
-    pitch_ = std::isfinite(pitch) ? std::max(0.0f, pitch) : 1.0f;
+    const float value = std::isfinite(pitch) ? std::max(0.0f, pitch) : 1.0f;
+    if (value == pitch_) return;
+    pitch_ = value;
     refresh_voices();
 }
 
 void AudioSource::set_loop(bool loop) {
+    if (loop == loop_) return;
     loop_ = loop;
     refresh_voices();
 }
 
 void AudioSource::set_mute(bool mute) {
+    if (mute == mute_) return;
     mute_ = mute;
     refresh_voices();
 }
 
 void AudioSource::set_spatial_blend(float blend) {
-    spatial_blend_ = std::isfinite(blend) ? std::clamp(blend, 0.0f, 1.0f) : 0.0f;
+    const float value = std::isfinite(blend) ? std::clamp(blend, 0.0f, 1.0f) : 0.0f;
+    if (value == spatial_blend_) return;
+    spatial_blend_ = value;
     refresh_voices();
 }
 
 void AudioSource::set_min_distance(float distance) {
-    min_distance_ = std::isfinite(distance) ? std::max(0.0f, distance) : 1.0f;
+    const float value = std::isfinite(distance) ? std::max(0.0f, distance) : 1.0f;
+    if (value == min_distance_) return;
+    min_distance_ = value;
     refresh_voices();
 }
 
 void AudioSource::set_max_distance(float distance) {
-    max_distance_ = std::isfinite(distance) ? std::max(0.0f, distance) : 500.0f;
+    const float value = std::isfinite(distance) ? std::max(0.0f, distance) : 500.0f;
+    if (value == max_distance_) return;
+    max_distance_ = value;
     refresh_voices();
 }
 

@@ -96,6 +96,47 @@ TEST_F(Playback, MuteSilencesAndUnmuteRestores) {
     EXPECT_NEAR(level() / full, 1.0, 0.02);
 }
 
+// Volume followers set their source's volume every frame to the value it already has; the voice
+// must keep whatever the other settings made of it, before and after each change.
+TEST_F(Playback, SettingAVolumeItAlreadyHasKeepsTheVoiceAsTheOtherSettingsLeftIt) {
+    AudioSource& s = source_with(sine_clip(441, 1.0));
+    s.set_volume(0.5f);
+    s.play();
+    const double half = level();
+    ASSERT_GT(half, 0.02);
+    struct Step {
+        const char* what;
+        void (*apply)(AudioSource&);
+        double expected;  // level relative to volume 0.5 alone
+    };
+    const Step steps[] = {
+        {"same volume", [](AudioSource& a) { a.set_volume(0.5f); }, 1.0},
+        {"muted", [](AudioSource& a) { a.set_mute(true); }, 0.0},
+        {"same volume while muted", [](AudioSource& a) { a.set_volume(0.5f); }, 0.0},
+        {"unmuted", [](AudioSource& a) { a.set_mute(false); }, 1.0},
+        {"same volume after unmute", [](AudioSource& a) { a.set_volume(0.5f); }, 1.0},
+        {"mix gain halved, then the same volume", [](AudioSource& a) { a.set_mix_gain(0.5f); a.set_volume(0.5f); }, 0.5},
+        {"the same mix gain, then a new volume", [](AudioSource& a) { a.set_mix_gain(0.5f); a.set_volume(1); }, 1.0},
+        {"negative volume twice", [](AudioSource& a) { a.set_volume(-1); a.set_volume(-2); }, 0.0},
+        {"back to the volume it had", [](AudioSource& a) { a.set_volume(1); }, 1.0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.apply(s);
+        if (step.expected == 0)
+            EXPECT_LT(level(), 1e-6);
+        else
+            EXPECT_NEAR(level() / half, step.expected, 0.03);
+    }
+
+    // A one-shot started after the repeats sounds at the settings in force.
+    s.stop();
+    s.set_volume(1);
+    s.set_mix_gain(0.5f);
+    s.play_one_shot(sine_clip(441, 1.0));
+    EXPECT_NEAR(level() / half, 1.0, 0.03);
+}
+
 TEST_F(Playback, MasterVolumeScalesEverything) {
     AudioSource& s = source_with(sine_clip(441, 1.0));
     s.play();
