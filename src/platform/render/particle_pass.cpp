@@ -77,14 +77,10 @@ ParticlePass::~ParticlePass() {
     glDeleteProgram(program_);
 }
 
-void ParticlePass::draw(Engine& engine, GLuint target, int width, int height, RenderStats& stats) {
+void ParticlePass::draw(Engine& engine, const Camera* camera, GLuint target, int width, int height,
+                        RenderStats& stats) {
     auto* system = engine.find_system<effects::ParticleSystem>();
-    if (!system || system->live_particles() <= 0) return;
-    // The camera drawn last is the one whose depth the scene left behind.
-    Camera* camera = nullptr;
-    for (Camera* c : engine.find_objects_of_type<Camera>())
-        if (c->enabled() && (!camera || c->depth >= camera->depth)) camera = c;
-    if (!camera) return;
+    if (!camera || !system || system->live_particles() <= 0) return;
 
     additive_.clear();
     alpha_.clear();

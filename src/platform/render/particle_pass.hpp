@@ -15,6 +15,7 @@ class Engine;
 namespace platform::render {
 
 struct RenderStats;
+class Camera;
 
 namespace detail {
 
@@ -25,7 +26,8 @@ public:
     ParticlePass(const ParticlePass&) = delete;
     ParticlePass& operator=(const ParticlePass&) = delete;
 
-    void draw(Engine& engine, GLuint target, int width, int height, RenderStats& stats);
+    // Through `camera`, the one the scene drew last (none: nothing to draw through).
+    void draw(Engine& engine, const Camera* camera, GLuint target, int width, int height, RenderStats& stats);
 
 private:
     struct Sprite {

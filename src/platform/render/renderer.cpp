@@ -92,7 +92,7 @@ void Renderer::render() {
     const GLuint scene_target = samples > 1 ? gpu_->multisample.prepare(width, height, samples) : target;
     gpu_->scene.draw(engine_, scene_target, width, height, stats_);
     // Particles test against the scene's depth, which only the scene's own target holds.
-    gpu_->particles.draw(engine_, scene_target, width, height, stats_);
+    gpu_->particles.draw(engine_, gpu_->scene.last_camera(), scene_target, width, height, stats_);
     if (scene_target != target) gpu_->multisample.resolve_into(target);
     gpu_->ui.draw(engine_, width, height, stats_);
 }

@@ -34,6 +34,8 @@ public:
 
     // Draws every enabled camera into `target` (0: the window's own), of the given size.
     void draw(Engine& engine, GLuint target, int width, int height, RenderStats& stats);
+    // The camera the last draw drew last, whose depth it left behind; none when it drew none.
+    Camera* last_camera() const { return cameras_.empty() ? nullptr : cameras_.back(); }
 
 
 private:

@@ -38,8 +38,8 @@ struct ParticleRenderTest : render_test::RenderFixture {
         e.Play();
         return e;
     }
-    float brightness_around(const Picture& picture, Vec3 world, int half = 12) {
-        const Vec3 s = camera->world_to_screen_point(world);
+    float brightness_around(const Picture& picture, Vec3 world, int half = 12, const Camera* through = nullptr) {
+        const Vec3 s = (through ? through : camera)->world_to_screen_point(world);
         float sum = 0;
         int n = 0;
         for (int y = int(s.y) - half; y <= int(s.y) + half; ++y)
@@ -81,6 +81,41 @@ TEST_F(ParticleRenderTest, WallInFrontHidesTheBurstBehindIt) {
     explosion({0, 1, 2});
     engine.frame(1.0 / 60);
     EXPECT_NEAR(brightness_around(draw(), {0, 1, 0}), wall_alone, 0.005f);
+}
+
+// Particles go through the camera drawn last: the enabled one of highest depth in play. A camera
+// that is switched off, or whose object is not in play, is passed over.
+TEST_F(ParticleRenderTest, TheBurstIsSeenThroughTheCameraDrawnLast) {
+    camera->transform().look_at({0, 1, -16});  // the main camera faces away from the burst
+    GameObject& aside = engine.create_object("Side Camera");
+    aside.transform().set_position({0, 1, -8});
+    aside.transform().look_at({0, 1, 0});
+    auto& side = aside.add_component<Camera>();
+    side.depth = 1;
+    side.clear_flags = ClearFlags::depth_only;  // over the main camera's picture, which stays drawn
+    engine.frame(1.0 / 60);
+    const Vec3 middle{0, 1, 0};
+    const float quiet = brightness_around(draw(), middle, 12, &side);
+    explosion(middle);  // lives half a second or more: the three looks below take a frame each
+
+    struct Case {
+        const char* what;
+        bool side_enabled, side_in_play;
+        bool seen;
+    };
+    for (Case c : {Case{"the side camera is drawn last", true, true, true},
+                   Case{"the side camera is switched off", false, true, false},
+                   Case{"the side camera's object is out of play", true, false, false}}) {
+        SCOPED_TRACE(c.what);
+        side.set_enabled(c.side_enabled);
+        aside.set_active(c.side_in_play);
+        engine.frame(1.0 / 60);
+        const float seen = brightness_around(draw(), middle, 12, &side);
+        if (c.seen)
+            EXPECT_GT(seen, quiet + 0.3f);
+        else
+            EXPECT_NEAR(seen, quiet, 0.01f);
+    }
 }
 
 }  // namespace
