@@ -142,7 +142,7 @@ OSCILLATOR = {"StartMove": (_bool, True), "halfCycle": (_bool, False), "localSpa
               "displacement": (_vector(3), lambda: [1, 1, 1]), "frequencyMultiplier": (_number, 1),
               "amplitudeMultiplier": (_number, 1)}
 
-SURFACES = ("Plain", "Grass", "Road", "Concrete", "Brick", "Roof", "Metal", "Wood")
+SURFACES = ("Plain", "Grass", "Road", "Concrete", "Brick", "Roof", "Metal", "Wood", "Sand", "Ash")
 
 LOOK = {"mesh": (_text, REQUIRED), "color": (_color, REQUIRED), "scale": (_vector(3), lambda: [1, 1, 1]),
         "rotation": (_vector(3), None), "surface": (_one_of(SURFACES), None)}
@@ -213,7 +213,8 @@ def _cut_scene(where, v):
 
 
 GROUND = {"same_as": (_int, None), "color": (_color, None), "size": (_vector(2, positive=True), None),
-          "offset": (_vector(2), lambda: [0, 0]), "props": (_list(_entry(("prop", "boomerang"))), lambda: [])}
+          "offset": (_vector(2), lambda: [0, 0]),
+          "surface": (_one_of(SURFACES), lambda: "Grass"), "props": (_list(_entry(("prop", "boomerang"))), lambda: [])}
 
 LEVEL = {
     "about": (_text, None),

@@ -440,8 +440,24 @@ def mission_objects(entry, frame):
 def mission(level):
     frame = Frame(level)
     children = [o for entry in level["objects"] for o in mission_objects(entry, frame)]
-    return obj("Mission%d" % level["number"], resolve(level["mission"]["components"], frame), children,
-               active=False)
+    return obj("Mission%d" % level["number"], resolve(level["mission"]["components"], frame),
+               children + [result_camera(level)], active=False)
+
+
+def result_camera(level):
+    """The camera the completion panel shows the level through once the closing cut scene has
+    switched the level's cameras off: high behind the start and to its left, looking down over
+    the middle of the level's ground. It wakes and sleeps with the mission; under every other
+    camera, the renderer skips it while one of those fills the view. Untagged, so never the main
+    camera."""
+    frame = Frame(level)
+    ground = level["ground"]
+    offset, size = (ground["offset"], max(ground["size"])) if "same_as" not in ground else ([0, 0], 120)
+    target = (offset[0], 0, offset[1])
+    eye = (offset[0] - 0.32 * size, 0.42 * size, offset[1] - 0.4 * size)
+    pitch, yaw, roll = look(eye, target)
+    return obj("ResultCamera", [comp("Camera", field_of_view=55, clear_color="#87b5e0", depth=-10)],
+               position=list(frame.place(eye)), rotation=[pitch, round(yaw + frame.heading, 3), roll])
 
 
 def scenery(level):
@@ -461,7 +477,7 @@ def scenery(level):
     # The plane mesh is 10 × 10 units, so it is scaled to a tenth of the ground's size: drawn
     # larger, the grounds of the levels would overlap and flicker into each other.
     plane = obj("Ground" if number == 1 else "Ground%d" % number,
-                [comp("MeshRenderer", mesh="Plane", color=ground["color"], surface="Grass"),
+                [comp("MeshRenderer", mesh="Plane", color=ground["color"], surface=ground["surface"]),
                  comp("BoxCollider", size=[10, 0.2, 10], center=[0, -0.1, 0])],
                 scale=[ground["size"][0] / 10, 1, ground["size"][1] / 10], **props)
     return [plane] + [o for entry in ground["props"] for o in mission_objects(entry, frame)]
@@ -471,6 +487,10 @@ def scenery(level):
 # reaching to the horizon; no collider: the levels' own grounds are what the player walks on.
 BACKDROP = obj("Backdrop", [comp("MeshRenderer", mesh="Plane", color="#6b7f4f", surface="Grass")],
                position=[0, -0.05, 600], scale=[400, 1, 400])
+
+
+# Where the result panels' backdrop camera looks over the levels around the origin from.
+RESULT_VIEW = (-38, 46, -42)
 
 
 def look(position, target):
@@ -794,6 +814,12 @@ def gameplay_scene(levels):
                                comp("CameraShake")] +
             ([enemies.camera_punch_source()] if has_enemies else []),
             tag="MainCamera", active=False, position=[0, 3.2, -6], rotation=[12, 0, 0]),
+        # Under every other camera (the missions' own result cameras too) and never switched off:
+        # with the missions off after a loss, the panels still show over a level rather than over
+        # black. While another camera fills the view the renderer skips this one. Untagged, so it
+        # is never the main camera.
+        obj("ResultCamera", [comp("Camera", field_of_view=55, clear_color="#87b5e0", depth=-20)],
+            position=list(RESULT_VIEW), rotation=list(look(RESULT_VIEW, (0, 0, 10)))),
         # The level start points the rig at the character that plays; scenery (everything but the
         # characters and their weapons) pulls it in so the character stays in view.
         obj("CameraRig", [comp("FreeLookCamera", camera=ref("GameplayCamera"), distance=8, height=0.6,
