@@ -103,8 +103,8 @@ vec3 surface_albedo(vec3 base, vec3 n, out float shine, out float glow) {
     }
     if (v_surface == 9) {  // ash: grey cinders with dark scorched patches and pale flecks
         float scorch = smoothstep(0.45, 0.75, value_noise(ground * 0.12));
-        float fleck = step(0.93, hash(floor(ground * 5.0)));
-        return base * (0.9 + 0.12 * value_noise(ground * 1.3)) * (1.0 - 0.35 * scorch) + 0.06 * fleck;
+        float fleck = step(0.96, hash(floor(ground * 12.0)));
+        return base * (0.9 + 0.12 * value_noise(ground * 1.3)) * (1.0 - 0.35 * scorch) * (1.0 + 0.12 * fleck);
     }
     if (v_surface == 6) {  // metal: faint brushing and a highlight
         shine = 1.0;
