@@ -21,31 +21,18 @@
 #include <string>
 #include <vector>
 
+#include "synth_wav.hpp"
+
 namespace {
 
-constexpr int rate = 22050;
-constexpr double pi = 3.14159265358979323846;
-using Samples = std::vector<double>;
+using synth::Noise;
+using synth::pi;
+using synth::rate;
+using synth::Samples;
+using synth::strike;
+using synth::write_wav;
 
 double note_hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
-
-// Rises over `attack` seconds, then falls exponentially with time constant `decay`.
-double strike(double t, double attack, double decay) {
-    if (t < 0) return 0;
-    if (t < attack) return t / attack;
-    return std::exp(-(t - attack) / decay);
-}
-
-struct Noise {
-    std::uint32_t state;
-    explicit Noise(std::uint32_t seed) : state(seed ? seed : 1) {}
-    double next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return double(state) / 2147483647.5 - 1.0;
-    }
-};
 
 // A loop being written: voices are added at a time in beats and wrap round the end.
 struct Loop {
@@ -241,31 +228,6 @@ void level_to_mix(Samples& s) {
     for (double& v : s) v *= gain;
 }
 
-void write_wav(const std::filesystem::path& file, const Samples& s) {
-    std::vector<unsigned char> out;
-    auto put = [&](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) out.push_back((v >> (8 * i)) & 0xFF);
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    const auto data_size = std::uint32_t(s.size() * 2);
-    tag("RIFF");
-    put(36 + data_size, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);  // mono
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(data_size, 4);
-    for (double v : s) put(std::uint16_t(std::int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767))), 2);
-    std::ofstream f(file, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-    if (!f) throw std::runtime_error("cannot write " + file.string());
-}
 
 }  // namespace
 

@@ -17,34 +17,22 @@
 #include <string>
 #include <vector>
 
+#include "synth_wav.hpp"
+
 namespace {
 
-constexpr int rate = 22050;
-constexpr double pi = 3.14159265358979323846;
-using Samples = std::vector<double>;
+using synth::Noise;
+using synth::pi;
+using synth::rate;
+using synth::Samples;
+using synth::strike;
+using synth::write_wav;
 
 // ---- tools of the trade -------------------------------------------------------------------------
-
-struct Noise {
-    std::uint32_t state;
-    explicit Noise(std::uint32_t seed) : state(seed ? seed : 1) {}
-    double next() {  // uniform in [-1, 1]
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return double(state) / 2147483647.5 - 1.0;
-    }
-};
 
 std::size_t frames(double seconds) { return std::size_t(std::lround(seconds * rate)); }
 double time_of(std::size_t i) { return double(i) / rate; }
 
-// Rises linearly over `attack` seconds, then falls exponentially with time constant `decay`.
-double strike(double t, double attack, double decay) {
-    if (t < 0) return 0;
-    if (t < attack) return t / attack;
-    return std::exp(-(t - attack) / decay);
-}
 
 // One-pole low-pass; `cutoff` in Hz.
 struct LowPass {
@@ -74,31 +62,6 @@ void finish(Samples& s, double peak, bool fade_out = true) {
     for (std::size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= double(i) / double(fade);
 }
 
-void write_wav(const std::filesystem::path& file, const Samples& s) {
-    std::vector<unsigned char> out;
-    auto put = [&](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) out.push_back((v >> (8 * i)) & 0xFF);
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    const auto data_size = std::uint32_t(s.size() * 2);
-    tag("RIFF");
-    put(36 + data_size, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);  // mono
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(data_size, 4);
-    for (double v : s) put(std::uint16_t(std::int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767))), 2);
-    std::ofstream f(file, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-    if (!f) throw std::runtime_error("cannot write " + file.string());
-}
 
 // ---- effects --------------------------------------------------------------------------------------
 

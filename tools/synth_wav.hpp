@@ -1,0 +1,66 @@
+// What the two synthesisers share: the sample rate and sample buffers, a seeded noise source, a
+// plucked envelope and the mono 16-bit WAV writer. Header-only: each tool is one program.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+namespace synth {
+
+constexpr int rate = 22050;
+constexpr double pi = 3.14159265358979323846;
+using Samples = std::vector<double>;
+
+// Xorshift: the same sequence on every run and every machine, so regenerated files only change
+// when a tool does.
+struct Noise {
+    std::uint32_t state;
+    explicit Noise(std::uint32_t seed) : state(seed ? seed : 1) {}
+    double next() {  // uniform in [-1, 1]
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return double(state) / 2147483647.5 - 1.0;
+    }
+};
+
+// Rises linearly over `attack` seconds, then falls exponentially with time constant `decay`.
+inline double strike(double t, double attack, double decay) {
+    if (t < 0) return 0;
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+// Mono, `rate` Hz, 16-bit PCM; samples beyond ±1 are clipped.
+inline void write_wav(const std::filesystem::path& file, const Samples& s) {
+    std::vector<unsigned char> out;
+    auto put = [&](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) out.push_back((v >> (8 * i)) & 0xFF);
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    const auto data_size = std::uint32_t(s.size() * 2);
+    tag("RIFF");
+    put(36 + data_size, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(data_size, 4);
+    for (double v : s) put(std::uint16_t(std::int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767))), 2);
+    std::ofstream f(file, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    if (!f) throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace synth
