@@ -5,7 +5,19 @@ references by path, meshes and UI rectangles (canvas units of the 1920x1080 refe
     from scene_data import obj, comp, ref
 """
 
+import json
+import os
+
 UI = 5  # the layer of UI objects
+
+
+def write_json(root, relative, document):
+    """Writes one generated file under a content folder, as every generator lays them out."""
+    path = os.path.join(root, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(document, f, indent=1)
+        f.write("\n")
 
 
 def ref(path):

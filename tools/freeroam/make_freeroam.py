@@ -8,7 +8,6 @@ button. Run it from the repository root after changing the layout:
 
 "--data DIR" writes into another content folder (the content test compares such a copy with data/).
 """
-import json
 import math
 import os
 import sys
@@ -226,12 +225,7 @@ def freeroam_scene():
     return scene
 
 
-def write(root, relative, document):
-    path = os.path.join(root, relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(document, f, indent=1)
-        f.write("\n")
+from scene_data import write_json as write  # noqa: E402
 
 
 def main(argv):

@@ -10,7 +10,6 @@ from the repository root after changing a level file or the layout:
 data/); "--levels FOLDER" reads the level files from another folder. A bad level file stops it
 with a message naming the file and the key.
 """
-import json
 import math
 import os
 import sys
@@ -1083,12 +1082,7 @@ def third_person_actions():
     }
 
 
-def write(root, relative, document):
-    path = os.path.join(root, relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(document, f, indent=1)
-        f.write("\n")
+from scene_data import write_json as write  # noqa: E402
 
 
 def main(argv):

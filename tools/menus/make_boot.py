@@ -5,7 +5,6 @@ behind it (first-run coins, the ad and analytics services). Run it from the repo
 
     python3 tools/menus/make_boot.py [--data DIR]
 """
-import json
 import os
 import sys
 
@@ -45,12 +44,7 @@ def boot_scene():
     ]}
 
 
-def write(root, relative, document):
-    path = os.path.join(root, relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(document, f, indent=1)
-        f.write("\n")
+from scene_data import write_json as write  # noqa: E402
 
 
 if __name__ == "__main__":

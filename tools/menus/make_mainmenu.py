@@ -11,7 +11,6 @@ the reward's congratulations, the "no ads" notice) have a canvas of their own ab
 keyboard and the pad only move between the pop-up's buttons while one is up. Each panel lists its
 buttons with the natural first choice first: that is where the focus lands when the panel opens.
 """
-import json
 import os
 import sys
 
@@ -515,12 +514,7 @@ def mainmenu_scene():
     return {"objects": objects}
 
 
-def write(root, relative, document):
-    path = os.path.join(root, relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(document, f, indent=1)
-        f.write("\n")
+from scene_data import write_json as write  # noqa: E402
 
 
 if __name__ == "__main__":

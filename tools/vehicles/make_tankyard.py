@@ -8,7 +8,6 @@ changing the layout:
 
 "--data DIR" writes into another content folder (the content test compares such a copy with data/).
 """
-import json
 import os
 import sys
 
@@ -16,7 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "menus"))
 
-from scene_data import comp, full_screen, mesh, obj, rect, ref, ui  # noqa: E402
+from scene_data import comp, full_screen, mesh, obj, rect, ref, ui, write_json  # noqa: E402
 from ui_kit import ACCENT, DANGER, MUTED, NEUTRAL, PRIMARY, back_shortcut, binding, button, check_refs, label, \
     set_active  # noqa: E402
 from models import tanks  # noqa: E402
@@ -238,11 +237,7 @@ def tankyard_scene():
 
 def main(argv):
     root = argv[argv.index("--data") + 1] if "--data" in argv else ROOT
-    path = os.path.join(root, "scenes", "TankYard.json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(tankyard_scene(), f, indent=1)
-        f.write("\n")
+    write_json(root, os.path.join("scenes", "TankYard.json"), tankyard_scene())
     return 0
 
 
