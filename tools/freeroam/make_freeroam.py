@@ -21,7 +21,7 @@ from characters import character_model  # noqa: E402
 from make_gameplay import character_controller  # noqa: E402
 from scene_data import comp, full_screen, mesh, obj, rect, ref, ui  # noqa: E402
 from ui_kit import ACCENT, MUTED, NEUTRAL, PLAY, back_shortcut, binding, button, check_refs, label, \
-    set_active  # noqa: E402
+    loading_bar, set_active  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..", "data")
 
@@ -193,12 +193,7 @@ def controls():
                                   comp("LoadingIngame", LoadingBar=ref(LOADING + "/Bar"))], [
         # The menus' loading bar: a rounded accent bar in its frame.
         label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED),
-        ui("BarFrame", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1200, 60)),
-                        comp("Image", color="#3a4052", corner_radius=30, shadow=10, raycast_target=False)]),
-        ui("Bar", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1180, 44)),
-                   comp("Image", color=ACCENT, corner_radius=22, raycast_target=False, fill_method="Horizontal",
-                        fill_amount=0)]),
-    ], active=False)
+    ] + loading_bar(), active=False)
     return ui(CANVAS, [comp("Canvas"), full_screen()], [swipe, stick, run, back, hint, loading])
 
 

@@ -25,6 +25,7 @@ from models import aircraft, guns, tanks  # noqa: E402
 from models import props as prop_models  # noqa: E402
 from level_files import LevelFileError, load_levels  # noqa: E402
 from scene_data import UI, comp, full_screen, mesh, obj, rect, ref, ui, with_surface  # noqa: E402
+from menus.ui_kit import loading_bar  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..", "data")
 
@@ -752,11 +753,7 @@ def menus():
         ui("Fader", [full_screen(), comp("Image", color="#000000", raycast_target=False), comp("UIFader")], active=False),
         ui("LoadingPanel", [full_screen(), comp("Image", color="#1b1f2a"),
                             comp("LoadingIngame", LoadingBar=ref("Canvas/LoadingPanel/Bar"))],
-           [ui("BarFrame", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1200, 60)),
-                            comp("Image", color="#3a4052", corner_radius=30, shadow=10)]),
-            ui("Bar", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1180, 44)),
-                       comp("Image", color="#f5a623", fill_method="Horizontal", fill_amount=0, corner_radius=22)])],
-           active=False),
+           loading_bar(), active=False),
     ])
 
 

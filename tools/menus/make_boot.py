@@ -11,7 +11,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from ui_kit import ACCENT, check_refs, comp, full_screen, label, obj, rect, ref, shape, ui  # noqa: E402
+from ui_kit import ACCENT, check_refs, comp, full_screen, label, loading_bar, obj, rect, ref, shape, ui  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..", "data")
 BACKGROUND = "#1b1f2a"
@@ -27,9 +27,7 @@ def loading_panel():
                      comp("Text", text="AXESTORM", font_size=160, color=ACCENT, alignment="MiddleCenter",
                           raycast_target=False, shadow_color="#00000090")]),
         # A rounded frame with the bar inside it, as the menu's loading screens have it.
-        ui("BarFrame", [rect(bar_anchor, bar_anchor, (0, 0), (1200, 60)), shape("#3a4052", radius=30, shadow=10)]),
-        ui("Bar", [rect(bar_anchor, bar_anchor, (0, 0), (1180, 44)),
-                   shape(ACCENT, radius=22, fill_method="Horizontal", fill_amount=0)]),
+        *loading_bar(bar_anchor),
         label("Hint", "Loading\u2026", (0, 70), (1200, 60), font_size=40, color="#c8ccd6", anchor=bar_anchor),
     ], active=False)
 

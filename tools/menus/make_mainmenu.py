@@ -21,7 +21,7 @@ sys.path.insert(0, HERE)
 from characters import CHARACTERS, character_model  # noqa: E402
 from ui_kit import (ACCENT, BACKDROP, CARD, DANGER, GOLD, LOCKED, MUTED, NEUTRAL, PLAY, PRIMARY,  # noqa: E402
                     RADIUS, SHADOW, STORE, TEXT, backdrop, back_shortcut, binding, button, check_refs, comp,
-                    full_screen, icon, image, label, obj, padlock, ref, set_active, shape, ui)
+                    full_screen, icon, image, label, loading_bar, obj, padlock, ref, set_active, shape, ui)
 
 ROOT = os.path.join(HERE, "..", "..", "data")
 
@@ -416,13 +416,7 @@ def mode_loading_panel():
     return ui("ModeLoadingPanel", [full_screen(), comp("LoadingIngame", LoadingBar=ref(MODE_LOADING + "/Bar"))], [
         backdrop("Background"),
         label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED, anchor=(0.5, 0.5)),
-        ui("BarFrame", [comp("RectTransform", anchor_min=[0.5, 0.2], anchor_max=[0.5, 0.2],
-                             anchored_position=[0, 0], size_delta=[1200, 60], pivot=[0.5, 0.5]),
-                        shape("#3a4052", radius=30, shadow=10)]),
-        ui("Bar", [comp("RectTransform", anchor_min=[0.5, 0.2], anchor_max=[0.5, 0.2],
-                        anchored_position=[0, 0], size_delta=[1180, 44], pivot=[0.5, 0.5]),
-                   shape(ACCENT, radius=22, fill_method="Horizontal", fill_amount=0)]),
-    ], active=False)
+    ] + loading_bar(), active=False)
 
 
 def loading_panel():
@@ -430,13 +424,7 @@ def loading_panel():
         backdrop("Background"),
         label("Title", "AXESTORM", (0, 150), (1400, 200), font_size=140, color=ACCENT),
         label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED, anchor=(0.5, 0.5)),
-        ui("BarFrame", [comp("RectTransform", anchor_min=[0.5, 0.2], anchor_max=[0.5, 0.2],
-                             anchored_position=[0, 0], size_delta=[1200, 60], pivot=[0.5, 0.5]),
-                        shape("#3a4052", radius=30, shadow=10)]),
-        ui("Bar", [comp("RectTransform", anchor_min=[0.5, 0.2], anchor_max=[0.5, 0.2],
-                        anchored_position=[0, 0], size_delta=[1180, 44], pivot=[0.5, 0.5]),
-                   shape(ACCENT, radius=22, fill_method="Horizontal", fill_amount=0)]),
-    ], active=False)
+    ] + loading_bar(), active=False)
 
 
 # ---- the 3D stage ---------------------------------------------------------------------------------

@@ -47,6 +47,14 @@ def shape(color, radius=0, shadow=0, icon=None, raycast=False, **fields):
     return c
 
 
+def loading_bar(anchor=(0.5, 0.2)):
+    """The loading screens' bar: a rounded accent bar filling from the left inside its frame. The
+    bar is named "Bar", for the loading component's LoadingBar."""
+    return [ui("BarFrame", [rect(anchor, anchor, (0, 0), (1200, 60)), shape("#3a4052", radius=30, shadow=10)]),
+            ui("Bar", [rect(anchor, anchor, (0, 0), (1180, 44)),
+                       shape(ACCENT, radius=22, fill_method="Horizontal", fill_amount=0)])]
+
+
 def image(name, position, size, color, anchor=(0.5, 0.5), children=(), raycast=False, radius=0, shadow=0, **props):
     return ui(name, [rect(anchor, anchor, position, size), shape(color, radius, shadow, raycast=raycast)],
               children, **props)

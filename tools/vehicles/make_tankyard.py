@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "menus"))
 
 from scene_data import comp, full_screen, mesh, obj, rect, ref, ui, write_json  # noqa: E402
 from ui_kit import ACCENT, DANGER, MUTED, NEUTRAL, PRIMARY, back_shortcut, binding, button, check_refs, label, \
-    set_active  # noqa: E402
+    loading_bar, set_active  # noqa: E402
 from models import tanks  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..", "data")
@@ -198,12 +198,7 @@ def canvas():
                                   comp("LoadingIngame", LoadingBar=ref(LOADING + "/Bar"))], [
         # The menus' loading bar: a rounded accent bar in its frame.
         label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED),
-        ui("BarFrame", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1200, 60)),
-                        comp("Image", color="#3a4052", corner_radius=30, shadow=10, raycast_target=False)]),
-        ui("Bar", [rect((0.5, 0.2), (0.5, 0.2), (0, 0), (1180, 44)),
-                   comp("Image", color=ACCENT, corner_radius=22, raycast_target=False, fill_method="Horizontal",
-                        fill_amount=0)]),
-    ], active=False)
+    ] + loading_bar(), active=False)
     # The on-screen controls show for a finger only: with keys and a mouse the look pad would
     # take the right mouse button's presses for itself, and the gun sight would not come.
     on_screen = [ref(CANVAS + "/" + n) for n in ("LookPad", "DriveStick", "GunSightButton", "SwitchButton")]
