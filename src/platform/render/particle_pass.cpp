@@ -31,14 +31,16 @@ void main() {
 }
 )";
 
-// A soft round sprite: full in the middle, fading to nothing at the rim.
+// A soft round sprite: full in the middle, fading to nothing at the rim. The corners beyond the
+// rim come out fully transparent rather than discarded, which blends to the same picture: a
+// shader that may discard loses the software rasteriser's early depth test, and smoke drawn
+// behind a wall would be shaded pixel by pixel.
 constexpr const char* sprite_fragment = R"(#version 330 core
 in vec2 v_corner;
 in vec4 v_color;
 out vec4 o_color;
 void main() {
     float r = length(v_corner);
-    if (r >= 1.0) discard;
     float soft = 1.0 - smoothstep(0.35, 1.0, r);
     o_color = vec4(v_color.rgb, v_color.a * soft);
 }

@@ -103,6 +103,8 @@ ScenePass::ScenePass() {
     lit_.shadow_texel = glGetUniformLocation(lit_program_, "u_shadow_texel");
     lit_.detail = glGetUniformLocation(lit_program_, "u_detail");
     lit_.shadow_map = glGetUniformLocation(lit_program_, "u_shadow_map");
+    lit_.surface = glGetUniformLocation(lit_program_, "u_surface");
+    lit_.receive = glGetUniformLocation(lit_program_, "u_receive");
     depth_light_view_projection_ = glGetUniformLocation(depth_program_, "u_light_view_projection");
 
     for (int k = 0; k < mesh_kind_count; ++k) {
@@ -279,7 +281,7 @@ void ScenePass::gather(Engine& engine) {
     if (is_zero(light_direction_)) light_direction_ = {0, -1, 0};
 }
 
-int ScenePass::upload(MeshKind kind, const std::vector<const Item*>& items) {
+int ScenePass::upload(MeshKind kind, std::span<const Item* const> items) {
     staging_.clear();
     for (const Item* item : items) staging_.push_back(item->instance);
     if (staging_.empty()) return 0;
@@ -453,19 +455,29 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
             if (sphere_visible(planes, item.centre, item.radius)) visible.push_back(&item);
             else ++stats.meshes_culled;
         }
+        // One draw per surface and shadow flag (see the shader), near to far within each.
+        auto group = [](const Item* item) { return int(item->instance.flags[1]) * 2 + int(item->instance.flags[0]); };
         std::sort(visible.begin(), visible.end(), [&](const Item* a, const Item* b) {
+            if (group(a) != group(b)) return group(a) < group(b);
             return dot(a->centre - eye, forward) - a->radius < dot(b->centre - eye, forward) - b->radius;
         });
-        const int count = upload(static_cast<MeshKind>(k), visible);
-        if (!count) continue;
+        if (visible.empty()) continue;
         // A flat plane is seen from below too (terrain edges, ramps).
         if (static_cast<MeshKind>(k) == MeshKind::plane) glDisable(GL_CULL_FACE);
         glBindVertexArray(kinds_[std::size_t(k)].vao);
-        glDrawElementsInstanced(GL_TRIANGLES, kinds_[std::size_t(k)].index_count, GL_UNSIGNED_SHORT, nullptr, count);
+        for (auto first = visible.begin(); first != visible.end();) {
+            const int key = group(*first);
+            const auto last = std::find_if(first, visible.end(), [&](const Item* i) { return group(i) != key; });
+            const int count = upload(static_cast<MeshKind>(k), std::span<const Item* const>(&*first, std::size_t(last - first)));
+            glUniform1i(lit_.surface, key / 2);
+            glUniform1i(lit_.receive, key % 2);
+            glDrawElementsInstanced(GL_TRIANGLES, kinds_[std::size_t(k)].index_count, GL_UNSIGNED_SHORT, nullptr, count);
+            ++stats.draw_calls;
+            stats.meshes_drawn += count;
+            stats.triangles += count * kinds_[std::size_t(k)].index_count / 3;
+            first = last;
+        }
         if (static_cast<MeshKind>(k) == MeshKind::plane) glEnable(GL_CULL_FACE);
-        ++stats.draw_calls;
-        stats.meshes_drawn += count;
-        stats.triangles += count * kinds_[std::size_t(k)].index_count / 3;
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -43,7 +44,7 @@ private:
     struct Instance {
         float model[16];
         float color[4];
-        float flags[2];  // takes shadows, surface
+        float flags[2];  // takes shadows, surface: drawn in groups that share both
     };
     struct Item {
         Instance instance;
@@ -59,7 +60,7 @@ private:
     void find_parts(const GameObject& object);
     void gather(Engine& engine);
     void draw_camera(Camera& camera, GLuint target, int width, int height, RenderStats& stats);
-    int upload(MeshKind kind, const std::vector<const Item*>& items);
+    int upload(MeshKind kind, std::span<const Item* const> items);
     void make_shadow_map(int size);
     void draw_sky(const Mat4& view_projection);
 
@@ -77,7 +78,8 @@ private:
     int shadow_map_size_ = 0;
     struct {
         GLint view_projection, light_view_projection, to_light, light_color, ambient_sky, ambient_ground, eye,
-            fog_color, fog_range, shadow_strength, shadows, shadow_taps, shadow_texel, detail, shadow_map;
+            fog_color, fog_range, shadow_strength, shadows, shadow_taps, shadow_texel, detail, shadow_map,
+            surface, receive;
     } lit_{};
     struct {
         GLint inverse_view_projection, sky_top, sky_horizon, to_light, sun_color;

@@ -5,7 +5,7 @@
 
 namespace platform::render::detail {
 
-// Instances carry their model matrix, colour, whether they take shadows and their surface;
+// Instances carry their model matrix and colour (their surface and shadow flags are the draw's);
 // normals are corrected for non-uniform scale by dividing by the squared scale of each axis
 // (model = R·S, so its inverse transpose is R·S⁻¹).
 const char* const lit_vertex_source = R"(#version 330 core
@@ -16,15 +16,12 @@ layout(location = 3) in vec4 i_model1;
 layout(location = 4) in vec4 i_model2;
 layout(location = 5) in vec4 i_model3;
 layout(location = 6) in vec4 i_color;
-layout(location = 7) in vec2 i_flags;
 uniform mat4 u_view_projection;
 uniform mat4 u_light_view_projection;
 out vec3 v_normal;
 out vec3 v_world;
 out vec4 v_color;
 out vec4 v_light_position;
-out float v_receive;
-flat out int v_surface;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -33,8 +30,6 @@ void main() {
     v_normal = m * (a_normal * inverse_scale_sq);
     v_world = world.xyz;
     v_color = i_color;
-    v_receive = i_flags.x;
-    v_surface = int(i_flags.y + 0.5);
     v_light_position = u_light_view_projection * world;
     gl_Position = u_view_projection * world;
 }
@@ -49,8 +44,11 @@ in vec3 v_normal;
 in vec3 v_world;
 in vec4 v_color;
 in vec4 v_light_position;
-in float v_receive;
-flat in int v_surface;
+// The surface and whether it takes shadows are the same for a whole draw: the software
+// rasteriser then runs only the branch that surface takes, where a per-pixel value would have it
+// run every surface's pattern under a mask.
+uniform int u_surface;
+uniform int u_receive;
 uniform vec3 u_to_light;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient_sky;
@@ -81,43 +79,43 @@ float value_noise(vec2 p) {
 vec3 surface_albedo(vec3 base, vec3 n, out float shine, out float glow) {
     shine = 0.0;
     glow = 0.0;
-    if (u_detail == 0 || v_surface == 0) return base;
+    if (u_detail == 0 || u_surface == 0) return base;
     vec2 ground = v_world.xz;
-    if (v_surface == 1) {  // grass: broad patches of two greens and a fine speckle
+    if (u_surface == 1) {  // grass: broad patches of two greens and a fine speckle
         float broad = value_noise(ground * 0.18);
         float fine = value_noise(ground * 1.7);
         return base * (0.82 + 0.3 * broad + 0.1 * fine) * mix(vec3(1.0), vec3(1.06, 1.0, 0.8), broad);
     }
-    if (v_surface == 2) {  // road: speckled tarmac, a little patchy
+    if (u_surface == 2) {  // road: speckled tarmac, a little patchy
         return base * (0.9 + 0.12 * hash(floor(ground * 6.0)) + 0.08 * value_noise(ground * 0.5));
     }
-    if (v_surface == 3) {  // concrete: slabs with dark joints
+    if (u_surface == 3) {  // concrete: slabs with dark joints
         vec2 g = abs(fract(ground / 2.5) - 0.5);
         float joint = step(0.47, max(g.x, g.y));
         return base * (0.95 + 0.08 * hash(floor(ground / 2.5))) * (1.0 - 0.25 * joint);
     }
-    if (v_surface == 8) {  // sand: wind ripples across broad dunes of lighter and darker sand
+    if (u_surface == 8) {  // sand: wind ripples across broad dunes of lighter and darker sand
         float dune = value_noise(ground * 0.07);
         float ripple = sin(ground.x * 2.2 + ground.y * 0.6 + value_noise(ground * 0.4) * 5.0);
         return base * (0.84 + 0.26 * dune + 0.05 * ripple + 0.05 * hash(floor(ground * 9.0)));
     }
-    if (v_surface == 9) {  // ash: grey cinders with dark scorched patches and pale flecks
+    if (u_surface == 9) {  // ash: grey cinders with dark scorched patches and pale flecks
         float scorch = smoothstep(0.45, 0.75, value_noise(ground * 0.12));
         float fleck = step(0.96, hash(floor(ground * 12.0)));
         return base * (0.9 + 0.12 * value_noise(ground * 1.3)) * (1.0 - 0.35 * scorch) * (1.0 + 0.12 * fleck);
     }
-    if (v_surface == 6) {  // metal: faint brushing and a highlight
+    if (u_surface == 6) {  // metal: faint brushing and a highlight
         shine = 1.0;
         return base * (0.94 + 0.08 * hash(floor(v_world.xz * 8.0 + v_world.y * 5.0)));
     }
-    if (v_surface == 7) {  // wood: planks along x
+    if (u_surface == 7) {  // wood: planks along x
         float plank = floor((v_world.y + v_world.z) * 4.0);
         return base * (0.85 + 0.2 * hash(vec2(plank, 1.0))) * (0.93 + 0.07 * sin(v_world.x * 9.0 + plank));
     }
     // Walls and roofs run along the face: u across it, v up it.
     vec3 across = abs(n.y) > 0.9 ? vec3(1, 0, 0) : normalize(cross(vec3(0, 1, 0), n));
     float u = dot(v_world, across), v = v_world.y;
-    if (v_surface == 5) {  // roof: rows of tiles
+    if (u_surface == 5) {  // roof: rows of tiles
         float row = fract(v * 3.0 + dot(v_world.xz, n.xz) * 3.0);
         return base * (0.85 + 0.15 * smoothstep(0.0, 0.6, row));
     }
@@ -156,9 +154,9 @@ void main() {
     vec3 n = normalize(v_normal);
     float facing = dot(n, u_to_light);
     float direct = max(facing, 0.0);
-    if (u_shadows != 0 && v_receive > 0.5 && direct > 0.0) {
+    if (u_shadows != 0 && u_receive != 0) {
         vec3 p = v_light_position.xyz / v_light_position.w * 0.5 + 0.5;
-        if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
+        if (direct > 0.0 && all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
             float bias = 0.0008 + 0.0025 * (1.0 - facing);
             direct *= mix(1.0, shadow_lit(p, bias), u_shadow_strength);
         }
