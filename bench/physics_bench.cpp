@@ -60,8 +60,11 @@ Scene scene_for(int count, int layout) {
 // The body settings the engine's defaults amount to (angular drag 0.05 at a 0.02 s step).
 float default_angular_damping() { return 1.0f - std::pow(1.0f - 0.05f * dt, 1.0f / dt); }
 
-void report(benchmark::State& state, std::size_t bodies) {
+// `awake`: bodies still moving after the last step, so a cell whose sides fell asleep at
+// different times shows it.
+void report(benchmark::State& state, std::size_t bodies, int awake) {
     state.counters["bodies"] = double(bodies);
+    state.counters["awake"] = double(awake);
     state.SetLabel(layout_name(int(state.range(1))));
 }
 
@@ -71,15 +74,17 @@ void BM_EngineStep(benchmark::State& state) {
     GameObject& floor = engine.create_object("floor");
     floor.transform().set_position({0, -0.5f, 0});
     floor.add_component<physics::BoxCollider>().set_size({scene.floor_size, 1, scene.floor_size});
+    std::vector<physics::Rigidbody*> boxes;
     for (Vec3 p : scene.boxes) {
         GameObject& o = engine.create_object("box");
         o.transform().set_position(p);
         o.add_component<physics::BoxCollider>();
-        o.add_component<physics::Rigidbody>();
+        boxes.push_back(&o.add_component<physics::Rigidbody>());
     }
     physics::PhysicsWorld& world = physics::world(engine);
     for (auto _ : state) world.on_physics_step(dt);
-    report(state, world.body_count());
+    report(state, world.body_count(),
+           int(std::count_if(boxes.begin(), boxes.end(), [](auto* b) { return !b->is_sleeping(); })));
 }
 
 void BM_RawBulletStep(benchmark::State& state) {
@@ -110,7 +115,8 @@ void BM_RawBulletStep(benchmark::State& state) {
         boxes.push_back(std::move(body));
     }
     for (auto _ : state) world.stepSimulation(dt, 0, dt);
-    report(state, boxes.size() + 1);
+    report(state, boxes.size() + 1,
+           int(std::count_if(boxes.begin(), boxes.end(), [](auto& b) { return b->isActive(); })));
     for (auto& body : boxes) world.removeRigidBody(body.get());
     world.removeRigidBody(&floor);
 }
