@@ -86,22 +86,24 @@ GameObject& Engine::create_staged(std::string name, GameObject* parent) {
 }
 
 void Engine::place_built(GameObject& object, GameObject* parent) {
+    const std::uint64_t revision_before = object.transform_.revision();
     auto owned = detach(object);
     if (parent) {
         owned->parent_ = parent;
         parent->children_.push_back(std::move(owned));
-        object.transform_.mark_dirty();
+        object.transform_.reparented(revision_before);
         if (parent->active_in_hierarchy_) activate_tree(object);
     } else {
-        attach_root(std::move(owned));
+        attach_root(std::move(owned), revision_before);
     }
 }
 
-void Engine::attach_root(std::unique_ptr<GameObject> object) {
+void Engine::attach_root(std::unique_ptr<GameObject> object, std::uint64_t revision_before) {
     GameObject& ref = *object;
+    revision_before = std::max(revision_before, ref.transform_.revision());
     object->parent_ = nullptr;
     roots_.push_back(std::move(object));
-    ref.transform_.mark_dirty();
+    ref.transform_.reparented(revision_before);
     activate_tree(ref);
 }
 

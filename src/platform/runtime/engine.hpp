@@ -199,7 +199,8 @@ private:
     void destroy_component_now(Component& component);
     void release_component(Component& component);
     std::unique_ptr<GameObject> detach(GameObject& object);
-    void attach_root(std::unique_ptr<GameObject> object);
+    // `revision_before`: what the object's transform revision read before it left its last parent.
+    void attach_root(std::unique_ptr<GameObject> object, std::uint64_t revision_before = 0);
     void destroy_scene_objects();
     GameObject& create_staged(std::string name, GameObject* parent);
     // Moves a built object out of staging to its parent (or the roots) and activates it.

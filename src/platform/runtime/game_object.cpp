@@ -49,13 +49,14 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_position) {
     Quat world_rotation = transform_.rotation();
     Vec3 world_scale = transform_.lossy_scale();
     bool was_active = active_in_hierarchy_;
+    const std::uint64_t revision_before = transform_.revision();
     auto owned = engine_.detach(*this);
     parent_ = parent;
     if (parent)
         parent->children_.push_back(std::move(owned));
     else
         engine_.roots_.push_back(std::move(owned));
-    transform_.mark_dirty();
+    transform_.reparented(revision_before);
     if (keep_world_position) {
         transform_.set_position(world_position);
         transform_.set_rotation(world_rotation);

@@ -1,5 +1,6 @@
 #include "platform/runtime/transform.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/runtime/game_object.hpp"
@@ -8,15 +9,30 @@
 namespace platform {
 
 void Transform::mark_dirty() {
-    ++revision_;
-    if (dirty_) {
-        // Children are already dirty (a child is only refreshed after its parent); their
-        // revisions still have to move.
-        for (const auto& child : owner_.children_) child->transform_.mark_dirty();
-        return;
-    }
+    ++own_revision_;  // moves every descendant's revision too, as theirs sum their ancestors'
+    mark_subtree_dirty();
+}
+
+// A dirty transform's descendants are all dirty already (a child is only refreshed after its
+// parent), so the walk stops there: moving a gun every frame costs its own flag, not its parts'.
+void Transform::mark_subtree_dirty() {
+    if (dirty_) return;
     dirty_ = true;
-    for (const auto& child : owner_.children_) child->transform_.mark_dirty();
+    for (const auto& child : owner_.children_) child->transform_.mark_subtree_dirty();
+}
+
+std::uint64_t Transform::revision() const {
+    std::uint64_t sum = own_revision_;
+    for (const GameObject* o = owner_.parent_; o; o = o->parent_) sum += o->transform_.own_revision_;
+    return sum;
+}
+
+void Transform::reparented(std::uint64_t revision_before) {
+    // Under a new parent the ancestors' sum may be smaller than before: the own part makes up
+    // for it, so the revision still grows (and with it every descendant's).
+    const std::uint64_t ancestors = revision() - own_revision_;
+    own_revision_ = std::max(own_revision_ + 1, revision_before + 1 > ancestors ? revision_before + 1 - ancestors : 0);
+    mark_subtree_dirty();
 }
 
 void Transform::refresh() const {

@@ -66,13 +66,17 @@ public:
 
     // Grows whenever this transform's world placement may have changed (its own values or any
     // ancestor's). Physics compares it to keep bodies in step with code that moves objects.
-    std::uint64_t revision() const { return revision_; }
+    std::uint64_t revision() const;
 
 private:
     friend class GameObject;
     friend struct SceneBuilder;
     friend class Engine;
     void mark_dirty();
+    void mark_subtree_dirty();
+    // After the object moved under another parent (or out of one); `revision_before` is what
+    // revision() read before the move.
+    void reparented(std::uint64_t revision_before);
     void refresh() const;
 
     GameObject& owner_;
@@ -83,7 +87,7 @@ private:
     mutable Quat world_rotation_{};
     mutable Vec3 world_scale_{1, 1, 1};
     mutable bool dirty_ = true;
-    std::uint64_t revision_ = 0;
+    std::uint64_t own_revision_ = 0;  // changes of this transform's own values and parent
 };
 
 }  // namespace platform
