@@ -15,7 +15,7 @@ MultisampleTarget::~MultisampleTarget() {
 GLuint MultisampleTarget::prepare(int width, int height, int samples) {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
-    samples = std::clamp(samples, 1, std::max(int(most), 1));
+    samples = std::clamp(samples, 0, std::max(int(most), 1));
     if (framebuffer_ && width == width_ && height == height_ && samples == samples_) return framebuffer_;
     if (!framebuffer_) {
         glGenFramebuffers(1, &framebuffer_);
@@ -26,6 +26,7 @@ GLuint MultisampleTarget::prepare(int width, int height, int samples) {
     height_ = height;
     samples_ = samples;
     glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    // Zero samples is a plain single-sampled buffer, which alone can be blitted to another size.
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
@@ -38,10 +39,12 @@ GLuint MultisampleTarget::prepare(int width, int height, int samples) {
     return framebuffer_;
 }
 
-void MultisampleTarget::resolve_into(GLuint target) const {
+void MultisampleTarget::resolve_into(GLuint target, int width, int height) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Scaled up unfiltered: the low quality that draws the scene small keeps edges crisp and
+    // stepped rather than blurred.
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
 }
 

@@ -1,6 +1,7 @@
-// Internal to the render module: a multisampled colour and depth target the scene is drawn into
-// when the quality asks for anti-aliasing, resolved into the frame's own target before the UI
-// (which needs no multisampling) is drawn over it.
+// Internal to the render module: a colour and depth target the scene is drawn into when the
+// quality asks for anti-aliasing (multisampled) or for a scene of a lower resolution than the
+// screen's (one sample), resolved into the frame's own target before the UI (which needs
+// neither) is drawn over it.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -14,11 +15,12 @@ public:
     MultisampleTarget(const MultisampleTarget&) = delete;
     MultisampleTarget& operator=(const MultisampleTarget&) = delete;
 
-    // The framebuffer to draw into, (re)made for this size and sample count. Throws RenderError
-    // when the driver cannot make it.
+    // The framebuffer to draw into, (re)made for this size and sample count (0: one sample, a
+    // plain target). Throws RenderError when the driver cannot make it.
     GLuint prepare(int width, int height, int samples);
-    // Averages the samples into `target` (0: the window's own framebuffer), left bound for drawing.
-    void resolve_into(GLuint target) const;
+    // Averages the samples into `target` (0: the window's own framebuffer), scaled to the given
+    // size; left bound for drawing.
+    void resolve_into(GLuint target, int width, int height) const;
 
 private:
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;

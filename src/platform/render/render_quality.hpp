@@ -16,6 +16,7 @@ struct QualityProfile {
     int shadow_taps;      // filtered shadow-map lookups per pixel (each a 2×2 comparison)
     int msaa_samples;     // 0: no multisampling
     bool surface_detail;  // the shader's surface patterns
+    float scene_scale;    // the scene's resolution against the screen's, scaled up to it; the UI stays sharp
 };
 
 QualityProfile quality_profile(Quality quality);

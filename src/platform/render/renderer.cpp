@@ -1,5 +1,8 @@
 #include "platform/render/renderer.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <epoxy/gl.h>
 
 #include "platform/render/particle_pass.hpp"
@@ -87,13 +90,19 @@ void Renderer::render() {
         gpu_->make_target(width, height);
         target = gpu_->framebuffer;
     }
-    // Anti-aliased, the scene is drawn multisampled and resolved before the UI goes on top.
-    const int samples = quality_profile(render_quality()).msaa_samples;
-    const GLuint scene_target = samples > 1 ? gpu_->multisample.prepare(width, height, samples) : target;
-    gpu_->scene.draw(engine_, scene_target, width, height, stats_);
+    // Anti-aliased, the scene is drawn multisampled, and at a lower resolution it is drawn small;
+    // either is resolved into the frame before the UI goes on top at the screen's own size.
+    const QualityProfile quality = quality_profile(render_quality());
+    const int samples = quality.msaa_samples > 1 ? quality.msaa_samples : 0;
+    const float scale = std::clamp(quality.scene_scale, 0.25f, 1.0f);
+    const int scene_width = std::max(1, int(std::lround(float(width) * scale)));
+    const int scene_height = std::max(1, int(std::lround(float(height) * scale)));
+    const bool own_target = samples > 1 || scene_width != width || scene_height != height;
+    const GLuint scene_target = own_target ? gpu_->multisample.prepare(scene_width, scene_height, samples) : target;
+    gpu_->scene.draw(engine_, scene_target, scene_width, scene_height, {float(width), float(height)}, stats_);
     // Particles test against the scene's depth, which only the scene's own target holds.
-    gpu_->particles.draw(engine_, gpu_->scene.last_camera(), scene_target, width, height, stats_);
-    if (scene_target != target) gpu_->multisample.resolve_into(target);
+    gpu_->particles.draw(engine_, gpu_->scene.last_camera(), scene_target, scene_width, scene_height, stats_);
+    if (own_target) gpu_->multisample.resolve_into(target, width, height);
     gpu_->ui.draw(engine_, width, height, stats_);
 }
 

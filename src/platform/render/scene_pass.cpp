@@ -293,7 +293,7 @@ int ScenePass::upload(MeshKind kind, std::span<const Item* const> items) {
 
 // ---- drawing ------------------------------------------------------------------------------------
 
-void ScenePass::draw(Engine& engine, GLuint target, int width, int height, RenderStats& stats) {
+void ScenePass::draw(Engine& engine, GLuint target, int width, int height, Vec2 screen, RenderStats& stats) {
     meshes_.clear();
     cameras_.clear();
     light_ = nullptr;
@@ -324,7 +324,7 @@ void ScenePass::draw(Engine& engine, GLuint target, int width, int height, Rende
 
     gather(engine);
     for (Camera* camera : cameras) {
-        camera->set_pixel_size({float(width), float(height)});
+        camera->set_pixel_size(screen);
         draw_camera(*camera, target, width, height, stats);
     }
 }

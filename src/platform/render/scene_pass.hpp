@@ -33,8 +33,10 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    // Draws every enabled camera into `target` (0: the window's own), of the given size.
-    void draw(Engine& engine, GLuint target, int width, int height, RenderStats& stats);
+    // Draws every enabled camera into `target` (0: the window's own), of the given size; the
+    // cameras measure their pixels on a screen of `screen` size (bigger when the scene is drawn
+    // at a lower resolution than the screen's).
+    void draw(Engine& engine, GLuint target, int width, int height, Vec2 screen, RenderStats& stats);
     // The camera the last draw drew last, whose depth it left behind; none when it drew none.
     Camera* last_camera() const { return cameras_.empty() ? nullptr : cameras_.back(); }
 

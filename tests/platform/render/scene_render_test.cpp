@@ -5,6 +5,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/render_quality.hpp"
 #include "render_fixture.hpp"
 
 using namespace platform;
@@ -123,6 +124,29 @@ TEST_F(SceneRenderTest, EveryMeshKindDrawsAtItsPlaceAndKindsAreDrawnInOneCallEac
     EXPECT_EQ(stats.meshes_culled, 1);
     // One shadow draw and one lit draw per kind (the scene has no UI).
     EXPECT_EQ(stats.draw_calls, 2 * count);
+}
+
+// Low quality draws the scene at a lower resolution and scales it up to the screen: it must
+// still cover the whole view, with things where the camera (which measures the screen's own
+// pixels) projects them.
+TEST_F(SceneRenderTest, ASceneDrawnSmallFillsTheViewWithMeshesWhereTheCameraProjectsThem) {
+    set_render_quality(Quality::low);
+    Camera& camera = add_camera({0, 0, -10}, {0, 0, 0});
+    camera.clear_color = {0, 0, 1, 1};
+    add_light({30, 30, 0}, false);
+    camera.set_pixel_size({float(width), float(height)});
+    const Ray ray = camera.screen_point_to_ray({width * 0.85f, height * 0.8f});
+    const Vec3 near_corner = ray.origin + normalized(ray.direction) * 10.0f;
+    add_mesh(MeshKind::box, near_corner, {}, {0.4f, 0.4f, 0.4f});
+    engine.frame(1.0 / 60);
+    const Picture picture = draw();
+    set_render_quality(Quality::high);
+    ASSERT_EQ(picture.width, width);
+    ASSERT_EQ(picture.height, height);
+    EXPECT_GT(pixel_at(picture, camera, near_corner).brightness(), 0.2f);
+    EXPECT_TRUE(render_test::near_colour(pixel_at(picture, camera, {0, 0, 0}), 0, 0, 255)) << "the view's centre is clear";
+    EXPECT_TRUE(render_test::near_colour(picture.at(width - 1, height - 1), 0, 0, 255)) << "the corner is drawn too";
+    EXPECT_TRUE(render_test::near_colour(picture.at(0, 0), 0, 0, 255));
 }
 
 TEST_F(SceneRenderTest, WithoutAnEnabledCameraTheFrameIsBlack) {
