@@ -192,8 +192,9 @@ def canvas():
     hint = label("Hint", "W A S D / left stick drive  ·  mouse / right stick look  ·  hold right mouse, G or LT "
                  "for the gun sight  ·  Tab / Y next tank", (60, -60), (1300, 60), font_size=28, color="#2b3346",
                  anchor=(0.5, 1))
-    reticle = ui("Reticle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (26, 26)),
-                             comp("Image", color="#ff3030e0", raycast_target=False, corner_radius=13)])
+    # The UI's own target icon: a ringed cross-hair that reads over sky and ground alike.
+    reticle = ui("Reticle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120)),
+                             comp("Image", color="#ff3030e0", raycast_target=False, icon="Target")])
     loading = ui("LoadingPanel", [full_screen(), comp("Image", color="#141a2b", raycast_target=True),
                                   comp("LoadingIngame", LoadingBar=ref(LOADING + "/Bar"))], [
         # The menus' loading bar: a rounded accent bar in its frame.
