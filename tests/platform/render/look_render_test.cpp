@@ -18,23 +18,6 @@ using render_test::width;
 namespace {
 
 struct LookRenderTest : render_test::RenderFixture {
-    Camera& add_camera(Vec3 position, Vec3 look_at) {
-        GameObject& o = engine.create_object("Main Camera");
-        o.set_tag("MainCamera");
-        o.transform().set_position(position);
-        o.transform().look_at(look_at);
-        Camera& camera = o.add_component<Camera>();
-        camera.clear_color = {0, 0, 0, 1};
-        return camera;
-    }
-    Light& add_light(Vec3 euler) {
-        GameObject& o = engine.create_object("Sun");
-        o.transform().set_euler_angles(euler);
-        Light& light = o.add_component<Light>();
-        light.color = {1, 1, 1, 1};
-        light.shadow_strength = 1;
-        return light;
-    }
     RenderSettings& add_settings() { return engine.create_object("Look").add_component<RenderSettings>(); }
     MeshRenderer& add_mesh(MeshKind kind, Vec3 position, Vec3 scale = {1, 1, 1}) {
         GameObject& o = engine.create_object("Mesh");

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/render/camera.hpp"
+#include "platform/render/light.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/ui/screen.hpp"
@@ -34,6 +36,27 @@ struct RenderFixture : ::testing::Test {
         }
     }
     void TearDown() override { platform::ui::Screen::reset(); }
+
+    // A main camera at `position` looking at `look_at`, clearing to black.
+    platform::render::Camera& add_camera(platform::Vec3 position, platform::Vec3 look_at) {
+        platform::GameObject& o = engine.create_object("Main Camera");
+        o.set_tag("MainCamera");
+        o.transform().set_position(position);
+        o.transform().look_at(look_at);
+        auto& camera = o.add_component<platform::render::Camera>();
+        camera.clear_color = {0, 0, 0, 1};
+        return camera;
+    }
+    // A white sun at the given angles whose shadows, when on, leave only ambient light.
+    platform::render::Light& add_light(platform::Vec3 euler, bool shadows = true) {
+        platform::GameObject& o = engine.create_object("Sun");
+        o.transform().set_euler_angles(euler);
+        auto& light = o.add_component<platform::render::Light>();
+        light.color = {1, 1, 1, 1};
+        light.shadows = shadows;
+        light.shadow_strength = 1;
+        return light;
+    }
 
     platform::render::Picture draw() {
         renderer->render();
