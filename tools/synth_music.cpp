@@ -232,27 +232,16 @@ void level_to_mix(Samples& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    const std::vector<std::pair<const char*, std::function<Samples()>>> themes = {
-        {"menu_theme.wav", menu_theme},
-        {"destroy_theme.wav", destroy_theme},
-        {"carry_theme.wav", carry_theme},
-    };
-    try {
-        std::filesystem::create_directories(folder);
-        for (const auto& [name, make] : themes) {
-            Samples s = make();
+    auto mixed = [](Samples (*theme)()) {
+        return [theme] {
+            Samples s = theme();
             level_to_mix(s);
-            write_wav(folder / name, s);
-            std::printf("%-18s %6.3f s\n", name, double(s.size()) / rate);
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+            return s;
+        };
+    };
+    return synth::write_clips(argc, argv, {
+                                              {"menu_theme.wav", mixed(menu_theme)},
+                                              {"destroy_theme.wav", mixed(destroy_theme)},
+                                              {"carry_theme.wav", mixed(carry_theme)},
+                                          });
 }

@@ -363,12 +363,7 @@ Samples music_loop() {
 // ---- main -----------------------------------------------------------------------------------------
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    const std::vector<std::pair<const char*, std::function<Samples()>>> clips = {
+    return synth::write_clips(argc, argv, {
         {"footstep1.wav", [] { return footstep(101, 95, 2200); }},
         {"footstep2.wav", [] { return footstep(202, 85, 1800); }},
         {"footstep3.wav", [] { return footstep(303, 105, 2600); }},
@@ -393,17 +388,5 @@ int main(int argc, char** argv) {
         {"slide.wav", slide},
         {"engine_loop.wav", engine_loop},
         {"music_loop.wav", music_loop},
-    };
-    try {
-        std::filesystem::create_directories(folder);
-        for (const auto& [name, make] : clips) {
-            const Samples s = make();
-            write_wav(folder / name, s);
-            std::printf("%-16s %6.3f s\n", name, double(s.size()) / rate);
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace synth {
@@ -61,6 +64,29 @@ inline void write_wav(const std::filesystem::path& file, const Samples& s) {
     std::ofstream f(file, std::ios::binary);
     f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
     if (!f) throw std::runtime_error("cannot write " + file.string());
+}
+
+using Clips = std::vector<std::pair<const char*, std::function<Samples()>>>;
+
+// A tool's whole run: `tool <output folder>` makes each clip and writes it there under its name.
+inline int write_clips(int argc, char** argv, const Clips& clips) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    try {
+        std::filesystem::create_directories(folder);
+        for (const auto& [name, make] : clips) {
+            const Samples s = make();
+            write_wav(folder / name, s);
+            std::printf("%-18s %6.3f s\n", name, double(s.size()) / rate);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace synth
