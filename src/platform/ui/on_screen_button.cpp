@@ -8,28 +8,17 @@
 
 namespace platform::ui {
 
-void OnScreenButton::on_pointer_down(const PointerEvent&) {
-    if (interactable) set(true);
-}
-
-void OnScreenButton::on_pointer_up(const PointerEvent&) { set(false); }
-
-void OnScreenButton::on_disable() { set(false); }
-
-void OnScreenButton::set(bool held) {
-    if (held == held_) return;
+bool OnScreenButton::held_changed(bool held) {
     auto& input = input::InputSystem::of(engine());
-    if (!input.send_control_value(control_path, held ? 1.0f : 0.0f)) {
-        log::warning("OnScreenButton on '{}': no on-screen control can stand in for '{}'", game_object().name(),
-                     control_path);
-        return;
-    }
-    held_ = held;
+    if (input.send_control_value(control_path, held ? 1.0f : 0.0f)) return true;
+    log::warning("OnScreenButton on '{}': no on-screen control can stand in for '{}'", game_object().name(),
+                 control_path);
+    return false;
 }
 
 }  // namespace platform::ui
 
 using platform::ui::OnScreenButton;
 AXESTORM_REGISTER_TYPE_NAMED(OnScreenButton, "OnScreenButton") {
-    type.field("control_path", &OnScreenButton::control_path).field("interactable", &OnScreenButton::interactable);
+    type.field("control_path", &OnScreenButton::control_path).field("interactable", static_cast<bool OnScreenButton::*>(&OnScreenButton::interactable));
 }

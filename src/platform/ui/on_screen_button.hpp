@@ -11,24 +11,17 @@
 
 #include <string>
 
-#include "platform/runtime/component.hpp"
-#include "platform/ui/pointer.hpp"
+#include "platform/ui/touch_controls.hpp"
 
 namespace platform::ui {
 
-class OnScreenButton : public Component, public PointerHandler {
+// A hold button whose state is a device control's, not a list of method bindings.
+class OnScreenButton : public HoldButton {
 public:
     std::string control_path;
-    bool interactable = true;
 
-    bool held() const { return held_; }
-    void on_pointer_down(const PointerEvent& event) override;
-    void on_pointer_up(const PointerEvent& event) override;
-    void on_disable() override;
-
-private:
-    void set(bool held);
-    bool held_ = false;
+protected:
+    bool held_changed(bool held) override;
 };
 
 }  // namespace platform::ui

@@ -78,9 +78,13 @@ void HoldButton::on_pointer_up(const PointerEvent&) { set(false); }
 void HoldButton::on_disable() { set(false); }
 
 void HoldButton::set(bool held) {
-    if (held == held_) return;
-    held_ = held;
+    if (held != held_ && held_changed(held)) held_ = held;
+}
+
+bool HoldButton::held_changed(bool held) {
+    held_ = held;  // the bindings already see the new state
     invoke_all(on_state_changed, *this, Value(held));
+    return true;
 }
 
 }  // namespace platform::ui

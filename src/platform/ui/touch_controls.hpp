@@ -57,6 +57,10 @@ public:
     void on_pointer_up(const PointerEvent& event) override;
     void on_disable() override;
 
+protected:
+    // What a change of state does; false when it could not be made, leaving the state as it was.
+    virtual bool held_changed(bool held);
+
 private:
     void set(bool held);
     bool held_ = false;
