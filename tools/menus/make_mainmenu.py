@@ -138,9 +138,9 @@ def main_panel():
         ]),
         # Picture quality beside the volumes: each press steps Low, Medium, High; the label shows
         # the one in use, measured on first start.
-        button("Quality", "Quality: High", (760, -230), (300, 100),
+        button("Quality", "Quality: High", (755, -230), (330, 100),
                [binding(MAIN + "/Quality", "QualitySetting", "NextQuality"), click("audio/click2.wav")],
-               color=NEUTRAL, font_size=40, extra_components=[comp("QualitySetting", Label=ref(MAIN + "/Quality/Label"))]),
+               color=NEUTRAL, font_size=34, extra_components=[comp("QualitySetting", Label=ref(MAIN + "/Quality/Label"))]),
         # One place for sound on and off: each button hides itself and shows the other.
         ui("SoundToggle", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
                                 anchored_position=[760, 440], size_delta=[300, 100], pivot=[0.5, 0.5])], [
