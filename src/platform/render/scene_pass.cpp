@@ -79,7 +79,6 @@ void set_color(float* out, Color c) {
 // ---- set-up -------------------------------------------------------------------------------------
 
 ScenePass::ScenePass() {
-    lit_program_ = build_program("lit", lit_vertex_source, lit_fragment_source);
     depth_program_ = build_program("shadow depth", depth_vertex_source, depth_fragment_source);
     sky_program_ = build_program("sky", sky_vertex_source, sky_fragment_source);
     glGenVertexArrays(1, &sky_vao_);
@@ -88,23 +87,8 @@ ScenePass::ScenePass() {
     sky_uniforms_.sky_horizon = glGetUniformLocation(sky_program_, "u_sky_horizon");
     sky_uniforms_.to_light = glGetUniformLocation(sky_program_, "u_to_light");
     sky_uniforms_.sun_color = glGetUniformLocation(sky_program_, "u_sun_color");
-    lit_.view_projection = glGetUniformLocation(lit_program_, "u_view_projection");
-    lit_.light_view_projection = glGetUniformLocation(lit_program_, "u_light_view_projection");
-    lit_.to_light = glGetUniformLocation(lit_program_, "u_to_light");
-    lit_.light_color = glGetUniformLocation(lit_program_, "u_light_color");
-    lit_.ambient_sky = glGetUniformLocation(lit_program_, "u_ambient_sky");
-    lit_.ambient_ground = glGetUniformLocation(lit_program_, "u_ambient_ground");
-    lit_.eye = glGetUniformLocation(lit_program_, "u_eye");
-    lit_.fog_color = glGetUniformLocation(lit_program_, "u_fog_color");
-    lit_.fog_range = glGetUniformLocation(lit_program_, "u_fog_range");
-    lit_.shadow_strength = glGetUniformLocation(lit_program_, "u_shadow_strength");
-    lit_.shadows = glGetUniformLocation(lit_program_, "u_shadows");
-    lit_.shadow_taps = glGetUniformLocation(lit_program_, "u_shadow_taps");
-    lit_.shadow_texel = glGetUniformLocation(lit_program_, "u_shadow_texel");
-    lit_.detail = glGetUniformLocation(lit_program_, "u_detail");
-    lit_.shadow_map = glGetUniformLocation(lit_program_, "u_shadow_map");
-    lit_.surface = glGetUniformLocation(lit_program_, "u_surface");
-    lit_.receive = glGetUniformLocation(lit_program_, "u_receive");
+    // The plainest lit program now, so a shader that does not build fails here rather than mid-frame.
+    lit_program(0, false, 1, false);
     depth_light_view_projection_ = glGetUniformLocation(depth_program_, "u_light_view_projection");
 
     for (int k = 0; k < mesh_kind_count; ++k) {
@@ -182,10 +166,36 @@ ScenePass::~ScenePass() {
     }
     glDeleteFramebuffers(1, &shadow_framebuffer_);
     glDeleteTextures(1, &shadow_texture_);
-    glDeleteProgram(lit_program_);
+    for (auto& [key, lit] : lit_programs_) glDeleteProgram(lit.program);
     glDeleteProgram(depth_program_);
     glDeleteProgram(sky_program_);
     glDeleteVertexArrays(1, &sky_vao_);
+}
+
+const ScenePass::LitProgram& ScenePass::lit_program(int surface, bool receive, int shadow_taps, bool detail) {
+    // Settings that make no difference are left out of the key, so they share a program.
+    if (!detail) surface = 0;
+    if (!receive) shadow_taps = 1;
+    shadow_taps = shadow_taps > 1 ? 4 : 1;
+    const int key = surface * 100 + (receive ? 10 : 0) + shadow_taps + (detail ? 1000 : 0);
+    if (const auto found = lit_programs_.find(key); found != lit_programs_.end()) return found->second;
+    LitProgram lit;
+    const std::string fragment = lit_fragment_source_for(surface, receive, shadow_taps, detail);
+    lit.program = build_program("lit", lit_vertex_source, fragment.c_str());
+    auto at = [&](const char* name) { return glGetUniformLocation(lit.program, name); };
+    lit.view_projection = at("u_view_projection");
+    lit.light_view_projection = at("u_light_view_projection");
+    lit.to_light = at("u_to_light");
+    lit.light_color = at("u_light_color");
+    lit.ambient_sky = at("u_ambient_sky");
+    lit.ambient_ground = at("u_ambient_ground");
+    lit.eye = at("u_eye");
+    lit.fog_color = at("u_fog_color");
+    lit.fog_range = at("u_fog_range");
+    lit.shadow_strength = at("u_shadow_strength");
+    lit.shadow_texel = at("u_shadow_texel");
+    lit.shadow_map = at("u_shadow_map");
+    return lit_programs_.emplace(key, lit).first->second;
 }
 
 // ---- gathering ----------------------------------------------------------------------------------
@@ -418,27 +428,31 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(lit_program_);
-    glUniformMatrix4fv(lit_.view_projection, 1, GL_FALSE, view_projection.m);
-    glUniformMatrix4fv(lit_.light_view_projection, 1, GL_FALSE, light_view_projection.m);
+    // The frame's light, fog and view go into each lit program as a draw first uses it.
     const Vec3 to_light = -light_direction_;
-    glUniform3f(lit_.to_light, to_light.x, to_light.y, to_light.z);
-    glUniform3f(lit_.light_color, light_color_.r, light_color_.g, light_color_.b);
-    glUniform3f(lit_.ambient_sky, ambient_.r, ambient_.g, ambient_.b);
-    glUniform3f(lit_.ambient_ground, ambient_ground_.r, ambient_ground_.g, ambient_ground_.b);
     const Vec3 eye_position = camera.transform().position();
-    glUniform3f(lit_.eye, eye_position.x, eye_position.y, eye_position.z);
-    glUniform3f(lit_.fog_color, sky_horizon_.r, sky_horizon_.g, sky_horizon_.b);
-    // Without fog the range starts beyond anything drawn.
-    glUniform2f(lit_.fog_range, fog_end_ > 0 ? fog_start_ : 1e30f, fog_end_ > 0 ? fog_end_ : 2e30f);
-    glUniform1f(lit_.shadow_strength, shadow_strength_);
-    glUniform1i(lit_.shadows, shadows ? 1 : 0);
-    glUniform1i(lit_.shadow_taps, quality.shadow_taps);
-    glUniform1f(lit_.shadow_texel, 0.5f / float(shadow_map_size_));
-    glUniform1i(lit_.detail, quality.surface_detail ? 1 : 0);
+    GLuint bound_program = 0;
+    auto use_lit = [&](int surface, bool receive) {
+        const LitProgram& lit = lit_program(surface, shadows && receive, quality.shadow_taps, quality.surface_detail);
+        if (lit.program == bound_program) return;
+        bound_program = lit.program;
+        glUseProgram(lit.program);
+        glUniformMatrix4fv(lit.view_projection, 1, GL_FALSE, view_projection.m);
+        glUniformMatrix4fv(lit.light_view_projection, 1, GL_FALSE, light_view_projection.m);
+        glUniform3f(lit.to_light, to_light.x, to_light.y, to_light.z);
+        glUniform3f(lit.light_color, light_color_.r, light_color_.g, light_color_.b);
+        glUniform3f(lit.ambient_sky, ambient_.r, ambient_.g, ambient_.b);
+        glUniform3f(lit.ambient_ground, ambient_ground_.r, ambient_ground_.g, ambient_ground_.b);
+        glUniform3f(lit.eye, eye_position.x, eye_position.y, eye_position.z);
+        glUniform3f(lit.fog_color, sky_horizon_.r, sky_horizon_.g, sky_horizon_.b);
+        // Without fog the range starts beyond anything drawn.
+        glUniform2f(lit.fog_range, fog_end_ > 0 ? fog_start_ : 1e30f, fog_end_ > 0 ? fog_end_ : 2e30f);
+        glUniform1f(lit.shadow_strength, shadow_strength_);
+        glUniform1f(lit.shadow_texel, 0.5f / float(shadow_map_size_));
+        glUniform1i(lit.shadow_map, 0);
+    };
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glUniform1i(lit_.shadow_map, 0);
 
     // Large occluders first, the ground last, and near to far within a kind, so hidden pixels
     // fail the depth test before they are shaded.
@@ -469,8 +483,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
             const int key = group(*first);
             const auto last = std::find_if(first, visible.end(), [&](const Item* i) { return group(i) != key; });
             const int count = upload(static_cast<MeshKind>(k), std::span<const Item* const>(&*first, std::size_t(last - first)));
-            glUniform1i(lit_.surface, key / 2);
-            glUniform1i(lit_.receive, key % 2);
+            use_lit(key / 2, key % 2 != 0);
             glDrawElementsInstanced(GL_TRIANGLES, kinds_[std::size_t(k)].index_count, GL_UNSIGNED_SHORT, nullptr, count);
             ++stats.draw_calls;
             stats.meshes_drawn += count;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -75,14 +76,18 @@ private:
     const Light* light_ = nullptr;
     const RenderSettings* settings_ = nullptr;
     std::vector<const Item*> picked_;
-    GLuint lit_program_ = 0, depth_program_ = 0, sky_program_ = 0, sky_vao_ = 0;
+    struct LitProgram {
+        GLuint program = 0;
+        GLint view_projection, light_view_projection, to_light, light_color, ambient_sky, ambient_ground, eye,
+            fog_color, fog_range, shadow_strength, shadow_texel, shadow_map;
+    };
+    // The lit program for a draw's surface, shadows, shadow lookups and patterns, built the first
+    // time a draw needs it (a level uses a dozen or so of them).
+    const LitProgram& lit_program(int surface, bool receive, int shadow_taps, bool detail);
+    std::map<int, LitProgram> lit_programs_;
+    GLuint depth_program_ = 0, sky_program_ = 0, sky_vao_ = 0;
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
     int shadow_map_size_ = 0;
-    struct {
-        GLint view_projection, light_view_projection, to_light, light_color, ambient_sky, ambient_ground, eye,
-            fog_color, fog_range, shadow_strength, shadows, shadow_taps, shadow_texel, detail, shadow_map,
-            surface, receive;
-    } lit_{};
     struct {
         GLint inverse_view_projection, sky_top, sky_horizon, to_light, sun_color;
     } sky_uniforms_{};

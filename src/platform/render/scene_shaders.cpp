@@ -3,6 +3,8 @@
 // leaves the everyday range alone and rolls the highlights off, then is encoded back to sRGB.
 #include "platform/render/scene_shaders.hpp"
 
+#include <string>
+
 namespace platform::render::detail {
 
 // Instances carry their model matrix and colour (their surface and shadow flags are the draw's);
@@ -44,11 +46,14 @@ in vec3 v_normal;
 in vec3 v_world;
 in vec4 v_color;
 in vec4 v_light_position;
-// The surface and whether it takes shadows are the same for a whole draw: the software
-// rasteriser then runs only the branch that surface takes, where a per-pixel value would have it
-// run every surface's pattern under a mask.
-uniform int u_surface;
-uniform int u_receive;
+// The surface, whether it takes shadows, how many shadow lookups it makes and whether patterns
+// are drawn are fixed for a whole draw and compiled into its program (see lit_fragment_source_for):
+// the software rasteriser runs a branch it cannot rule out under a mask for every pixel, even
+// one on a uniform, so only constants leave the other surfaces' patterns out of the code.
+const int surface = SURFACE;
+const int receive = RECEIVE;
+const int shadow_taps = SHADOW_TAPS;
+const int detail = DETAIL;
 uniform vec3 u_to_light;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient_sky;
@@ -57,10 +62,7 @@ uniform vec3 u_eye;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;
 uniform float u_shadow_strength;
-uniform int u_shadows;
-uniform int u_shadow_taps;
 uniform float u_shadow_texel;
-uniform int u_detail;
 uniform sampler2DShadow u_shadow_map;
 out vec4 o_color;
 
@@ -79,43 +81,43 @@ float value_noise(vec2 p) {
 vec3 surface_albedo(vec3 base, vec3 n, out float shine, out float glow) {
     shine = 0.0;
     glow = 0.0;
-    if (u_detail == 0 || u_surface == 0) return base;
+    if (detail == 0 || surface == 0) return base;
     vec2 ground = v_world.xz;
-    if (u_surface == 1) {  // grass: broad patches of two greens and a fine speckle
+    if (surface == 1) {  // grass: broad patches of two greens and a fine speckle
         float broad = value_noise(ground * 0.18);
         float fine = value_noise(ground * 1.7);
         return base * (0.82 + 0.3 * broad + 0.1 * fine) * mix(vec3(1.0), vec3(1.06, 1.0, 0.8), broad);
     }
-    if (u_surface == 2) {  // road: speckled tarmac, a little patchy
+    if (surface == 2) {  // road: speckled tarmac, a little patchy
         return base * (0.9 + 0.12 * hash(floor(ground * 6.0)) + 0.08 * value_noise(ground * 0.5));
     }
-    if (u_surface == 3) {  // concrete: slabs with dark joints
+    if (surface == 3) {  // concrete: slabs with dark joints
         vec2 g = abs(fract(ground / 2.5) - 0.5);
         float joint = step(0.47, max(g.x, g.y));
         return base * (0.95 + 0.08 * hash(floor(ground / 2.5))) * (1.0 - 0.25 * joint);
     }
-    if (u_surface == 8) {  // sand: wind ripples across broad dunes of lighter and darker sand
+    if (surface == 8) {  // sand: wind ripples across broad dunes of lighter and darker sand
         float dune = value_noise(ground * 0.07);
         float ripple = sin(ground.x * 2.2 + ground.y * 0.6 + value_noise(ground * 0.4) * 5.0);
         return base * (0.84 + 0.26 * dune + 0.05 * ripple + 0.05 * hash(floor(ground * 9.0)));
     }
-    if (u_surface == 9) {  // ash: grey cinders with dark scorched patches and pale flecks
+    if (surface == 9) {  // ash: grey cinders with dark scorched patches and pale flecks
         float scorch = smoothstep(0.45, 0.75, value_noise(ground * 0.12));
         float fleck = step(0.96, hash(floor(ground * 12.0)));
         return base * (0.9 + 0.12 * value_noise(ground * 1.3)) * (1.0 - 0.35 * scorch) * (1.0 + 0.12 * fleck);
     }
-    if (u_surface == 6) {  // metal: faint brushing and a highlight
+    if (surface == 6) {  // metal: faint brushing and a highlight
         shine = 1.0;
         return base * (0.94 + 0.08 * hash(floor(v_world.xz * 8.0 + v_world.y * 5.0)));
     }
-    if (u_surface == 7) {  // wood: planks along x
+    if (surface == 7) {  // wood: planks along x
         float plank = floor((v_world.y + v_world.z) * 4.0);
         return base * (0.85 + 0.2 * hash(vec2(plank, 1.0))) * (0.93 + 0.07 * sin(v_world.x * 9.0 + plank));
     }
     // Walls and roofs run along the face: u across it, v up it.
     vec3 across = abs(n.y) > 0.9 ? vec3(1, 0, 0) : normalize(cross(vec3(0, 1, 0), n));
     float u = dot(v_world, across), v = v_world.y;
-    if (u_surface == 5) {  // roof: rows of tiles
+    if (surface == 5) {  // roof: rows of tiles
         float row = fract(v * 3.0 + dot(v_world.xz, n.xz) * 3.0);
         return base * (0.85 + 0.15 * smoothstep(0.0, 0.6, row));
     }
@@ -133,7 +135,7 @@ vec3 surface_albedo(vec3 base, vec3 n, out float shine, out float glow) {
 
 float shadow_lit(vec3 p, float bias) {
     float depth = p.z - bias;
-    if (u_shadow_taps <= 1) return texture(u_shadow_map, vec3(p.xy, depth));
+    if (shadow_taps <= 1) return texture(u_shadow_map, vec3(p.xy, depth));
     // Four filtered taps half a texel apart: a smooth penumbra two texels wide.
     float t = u_shadow_texel * 1.5;
     return 0.25 * (texture(u_shadow_map, vec3(p.xy + vec2(-t, -t), depth)) +
@@ -154,7 +156,7 @@ void main() {
     vec3 n = normalize(v_normal);
     float facing = dot(n, u_to_light);
     float direct = max(facing, 0.0);
-    if (u_shadows != 0 && u_receive != 0) {
+    if (receive != 0) {
         vec3 p = v_light_position.xyz / v_light_position.w * 0.5 + 0.5;
         if (direct > 0.0 && all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
             float bias = 0.0008 + 0.0025 * (1.0 - facing);
@@ -182,6 +184,16 @@ void main() {
     o_color = vec4(pow(tone(color), vec3(1.0 / 2.2)), 1.0);
 }
 )";
+
+// The lit fragment shader for one kind of draw: its settings go in as constants after the
+// version line.
+std::string lit_fragment_source_for(int surface, bool receive, int shadow_taps, bool detail) {
+    const std::string source = lit_fragment_source;
+    const std::size_t after_version = source.find('\n') + 1;
+    return source.substr(0, after_version) + "#define SURFACE " + std::to_string(surface) +
+           "\n#define RECEIVE " + (receive ? "1" : "0") + "\n#define SHADOW_TAPS " + std::to_string(shadow_taps) +
+           "\n#define DETAIL " + (detail ? "1" : "0") + "\n" + source.substr(after_version);
+}
 
 const char* const depth_vertex_source = R"(#version 330 core
 layout(location = 0) in vec3 a_position;

@@ -2,10 +2,16 @@
 // patterns, the shadow depth pass and the sky behind everything.
 #pragma once
 
+#include <string>
+
 namespace platform::render::detail {
 
 extern const char* const lit_vertex_source;
 extern const char* const lit_fragment_source;
+// The lit fragment shader with one draw's settings compiled in: the surface pattern (0 plain …
+// 9 ash), whether it takes shadows, its filtered shadow lookups (1 or 4) and whether patterns
+// are drawn at all.
+std::string lit_fragment_source_for(int surface, bool receive, int shadow_taps, bool detail);
 extern const char* const depth_vertex_source;
 extern const char* const depth_fragment_source;
 extern const char* const sky_vertex_source;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/render/gl_program.hpp"
 #include "platform/render/renderer.hpp"
@@ -41,8 +42,11 @@ void main() {
 
 // The atlas holds coverage: glyphs in their shapes, solid quads in its white block. Rounded
 // rectangles, shadows and icons are signed distances (negative inside), in pixels, so each edge
-// fades over about one pixel whatever the size.
-constexpr const char* ui_fragment = R"(#version 330 core
+// fades over about one pixel whatever the size. Which of them a draw covers with is compiled into
+// its program (KIND, see Shape::kind): the software rasteriser would otherwise work out every
+// icon's distance for every pixel of the UI under a mask.
+constexpr const char* ui_fragment = R"(
+const int kind = KIND;
 in vec2 v_uv;
 in vec4 v_color;
 in vec2 v_local;
@@ -122,20 +126,20 @@ float icon(int n, vec2 p) {
     return 1.0;
 }
 void main() {
-    float kind = v_shape.w, coverage;
-    if (kind < 0.5) {
+    float coverage;
+    if (kind == 0) {
         coverage = texture(u_atlas, v_uv).r;
-    } else if (kind < 1.5) {
+    } else if (kind == 1) {
         coverage = clamp(0.5 - box(v_local, v_shape.xy, v_shape.z), 0.0, 1.0);
-    } else if (kind < 2.5) {
+    } else if (kind == 2) {
         float softness = max(v_uv.x, 1.0);
         coverage = 1.0 - smoothstep(-softness * 0.5, softness, box(v_local, v_shape.xy, v_shape.z));
-    } else if (kind < 3.5) {
+    } else if (kind == 3) {
         float thickness = v_uv.x, d = box(v_local, v_shape.xy, v_shape.z);
         coverage = clamp(0.5 - (abs(d + thickness * 0.5) - thickness * 0.5), 0.0, 1.0);
     } else {
         float s = min(v_shape.x, v_shape.y);
-        coverage = clamp(0.5 - icon(int(kind - 8.5), v_local / s) * s, 0.0, 1.0);
+        coverage = clamp(0.5 - icon(kind - 9, v_local / s) * s, 0.0, 1.0);
     }
     o_color = vec4(v_color.rgb, v_color.a * coverage);
 }
@@ -147,10 +151,19 @@ constexpr float pi = 3.14159265f;
 
 // ---- set-up -------------------------------------------------------------------------------------
 
+const UiPass::Program& UiPass::program(int kind) {
+    if (const auto found = programs_.find(kind); found != programs_.end()) return found->second;
+    const std::string fragment = "#version 330 core\n#define KIND " + std::to_string(kind) + "\n" + ui_fragment;
+    Program p;
+    p.program = build_program("ui", ui_vertex, fragment.c_str());
+    p.screen = glGetUniformLocation(p.program, "u_screen");
+    p.atlas = glGetUniformLocation(p.program, "u_atlas");
+    return programs_.emplace(kind, p).first->second;
+}
+
 UiPass::UiPass() {
-    program_ = build_program("ui", ui_vertex, ui_fragment);
-    screen_uniform_ = glGetUniformLocation(program_, "u_screen");
-    atlas_uniform_ = glGetUniformLocation(program_, "u_atlas");
+    // Text's program now, so a shader that does not build fails here rather than mid-frame.
+    program(0);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &buffer_);
@@ -182,7 +195,7 @@ UiPass::~UiPass() {
     glDeleteTextures(1, &texture_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
+    for (auto& [kind, p] : programs_) glDeleteProgram(p.program);
 }
 
 void UiPass::add_quad(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, Color color) {
@@ -442,16 +455,24 @@ void UiPass::draw(Engine& engine, int width, int height, RenderStats& stats) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform2f(screen_uniform_, float(width), float(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glUniform1i(atlas_uniform_, 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
-    ++stats.draw_calls;
+    // One draw per run of triangles that cover the same way, in the order they were added.
+    for (std::size_t first = 0; first < vertices_.size();) {
+        const float kind = vertices_[first].shape.kind;
+        std::size_t last = first + 3;
+        while (last < vertices_.size() && vertices_[last].shape.kind == kind) last += 3;
+        const Program& p = program(int(kind));
+        glUseProgram(p.program);
+        glUniform2f(p.screen, float(width), float(height));
+        glUniform1i(p.atlas, 0);
+        glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(last - first));
+        ++stats.draw_calls;
+        first = last;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

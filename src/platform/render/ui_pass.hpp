@@ -1,8 +1,10 @@
 // Internal to the render module: the UI drawn over the 3D view — images (with horizontal,
-// vertical and radial fills) and text labels, all in one draw call over one glyph atlas. While
+// vertical and radial fills) and text labels over one glyph atlas, one draw for each run of
+// triangles that cover the same way (text, rounded rectangle, shadow, frame, each icon). While
 // keys or a game controller move the UI's focus, the focused element is framed and brightened.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -78,8 +80,14 @@ private:
     const GameObject* held_ = nullptr;     // the button held down in this pass, if any
     Vec2 held_centre_;
     float squeeze_ = 1;  // for the graphic being added
-    GLuint program_ = 0, vao_ = 0, buffer_ = 0, texture_ = 0;
-    GLint screen_uniform_ = -1, atlas_uniform_ = -1;
+    struct Program {
+        GLuint program = 0;
+        GLint screen = -1, atlas = -1;
+    };
+    // The program that covers with one shape kind, built the first time a draw needs it.
+    const Program& program(int kind);
+    std::map<int, Program> programs_;
+    GLuint vao_ = 0, buffer_ = 0, texture_ = 0;
     int quads_ = 0;
 };
 

@@ -1,5 +1,6 @@
 // Lit meshes seen through a camera: lighting, shadows and where things land on screen.
 #include <cmath>
+#include <string>
 
 #include "platform/math/helpers.hpp"
 #include "platform/render/camera.hpp"
@@ -106,6 +107,34 @@ TEST_F(SceneRenderTest, EveryMeshKindDrawsAtItsPlaceAndKindsAreDrawnInOneCallEac
     EXPECT_EQ(stats.meshes_culled, 1);
     // One shadow draw and one lit draw per kind (the scene has no UI).
     EXPECT_EQ(stats.draw_calls, 2 * count);
+}
+
+// Each surface, taking shadows or not, is drawn by a program of its own at each quality: every
+// one of them must be given the frame's view and light.
+TEST_F(SceneRenderTest, EverySurfaceIsLitByTheFrameLightAtEveryQuality) {
+    Camera& camera = add_camera({0, 1, -10}, {0, 0, 0});
+    add_light({20, 90, 0}, true);
+    constexpr int surfaces = 10;
+    auto place = [](int i) { return Vec3{float(i % 5) * 2 - 4, float(i / 5) * 2.5f - 1.25f, 0}; };
+    for (int i = 0; i < surfaces; ++i) {
+        MeshRenderer& m = add_mesh(MeshKind::box, place(i), {0, 45, 0});
+        m.surface = static_cast<Surface>(i);
+        m.receive_shadows = i % 2 == 0;
+        m.cast_shadows = false;  // side by side along the light, they would shade one another
+    }
+    engine.frame(1.0 / 60);
+    const float d = 0.5f * std::sqrt(0.5f);
+    for (Quality q : {Quality::low, Quality::medium, Quality::high}) {
+        set_render_quality(q);
+        const Picture picture = draw();
+        for (int i = 0; i < surfaces; ++i) {
+            SCOPED_TRACE(std::string(quality_name(q)) + " surface " + std::to_string(i));
+            const float lit = pixel_at(picture, camera, place(i) + Vec3{-d, 0, -d}).brightness();
+            const float dark = pixel_at(picture, camera, place(i) + Vec3{d, 0, -d}).brightness();
+            EXPECT_GT(lit, dark + 0.1f);
+            EXPECT_GT(dark, 0.05f);
+        }
+    }
 }
 
 // Low quality draws the scene at a lower resolution and scales it up to the screen: it must

@@ -159,6 +159,28 @@ TEST_F(UiFixture, LaterCanvasesAndLaterSiblingsDrawOnTop) {
     EXPECT_TRUE(near_colour(draw().at(width / 2, height / 2), 255, 0, 0));
 }
 
+// Plain, rounded, icon and plain again: graphics that cover in different ways still lie over one
+// another in the order they come, wherever one kind of covering gives way to another.
+TEST_F(UiFixture, GraphicsOfDifferentShapesStackInHierarchyOrder) {
+    element("Plain", {400, 400}).add_component<ui::Image>().color = {1, 0, 0, 1};
+    auto& rounded = element("Rounded", {300, 300}).add_component<ui::Image>();
+    rounded.color = {0, 1, 0, 1};
+    rounded.corner_radius = 20;
+    auto& coin = element("Coin", {200, 200}).add_component<ui::Image>();
+    coin.color = {0, 0, 1, 1};
+    coin.icon = ui::Icon::coin;
+    element("Top", {40, 40}).add_component<ui::Image>().color = {1, 1, 0, 1};
+    const Picture picture = draw();
+    const float cx = width / 2.0f, cy = height / 2.0f;
+    const float half_coin = coin.game_object().get_component<ui::RectTransform>()->world_rect().width() / 2;
+    // Along a line from the centre: the top square, the coin's disc outside its ring, the
+    // rounded square beyond the coin, the plain one beyond that.
+    EXPECT_TRUE(near_colour(picture.at(int(cx), int(cy)), 255, 255, 0));
+    EXPECT_TRUE(near_colour(picture.at(int(cx + half_coin * 0.82f), int(cy)), 0, 0, 255));
+    EXPECT_TRUE(near_colour(picture.at(int(cx + half_coin * 1.25f), int(cy)), 0, 255, 0));
+    EXPECT_TRUE(near_colour(picture.at(int(cx + half_coin * 1.75f), int(cy)), 255, 0, 0));
+}
+
 TEST_F(UiFixture, ANestedCanvasDrawsWithTheCanvasItIsPlacedIn) {
     GameObject& back = element("Back", {400, 400});
     back.add_component<ui::Image>().color = {1, 0, 0, 1};
