@@ -3,6 +3,8 @@
 // place in the mix is the source's mix gain, which the scene sets and the follower leaves alone.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/runtime/component.hpp"
 #include "platform/runtime/object.hpp"
 
@@ -22,4 +24,8 @@ private:
     void Apply();
 
     platform::Ref<platform::audio::AudioSource> source_;  // found once: a crowd of followers is common
+    // What the source was last given, and the count of volume changes anywhere right after.
+    bool applied_ = false;
+    float applied_volume_ = 0;
+    std::uint64_t changes_seen_ = 0;
 };

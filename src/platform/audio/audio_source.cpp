@@ -28,6 +28,7 @@ void AudioSource::set_volume(float volume) {
     const float value = std::isfinite(volume) ? std::max(0.0f, volume) : 0.0f;
     if (value == volume_) return;
     volume_ = value;
+    ++volume_changes_;
     refresh_voices();
 }
 

@@ -5,6 +5,7 @@
 // with 0 it plays unpositioned, as music and clicks do.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     void set_clip(std::shared_ptr<const AudioClip> clip);
     float volume() const { return volume_; }
     void set_volume(float volume);  // 0 silent … 1 full; negative reads as 0
+    // Grows whenever any source's volume changes: a follower that set its source and has seen
+    // no change since knows the source still holds what it set, without reading it.
+    static std::uint64_t volume_changes() { return volume_changes_; }
     // The source's place in the mix, set by the scene: it scales the volume, so a component or a
     // volume setting may drive the volume while the mix keeps each sound's level.
     float mix_gain() const { return mix_gain_; }
@@ -80,6 +84,7 @@ private:
 
     std::shared_ptr<const AudioClip> clip_;
     float volume_ = 1;
+    static inline std::uint64_t volume_changes_ = 0;
     float mix_gain_ = 1;
     float pitch_ = 1;
     bool loop_ = false;

@@ -37,11 +37,12 @@ void ParticleSystem::simulate(float dt) {
 }
 
 void ParticleSystem::step(ParticleEmitter& e, float dt) {
-    // Age and move what is there; the dead are swapped out.
-    const Vec3 fall{0, -e.gravity * dt, 0};
-    const Vec3 fall_here = e.world_space ? fall : e.transform().rotation().inverse() * fall;
-    const float keep = std::max(0.0f, 1.0f - e.drag * dt);
+    // Age and move what is there; the dead are swapped out. An emitter with none left (most
+    // of a crowd's, once the budget is spent) does not read its object's placement at all.
     auto& ps = e.particles_;
+    const Vec3 fall{0, -e.gravity * dt, 0};
+    const Vec3 fall_here = e.world_space || ps.empty() ? fall : e.transform().rotation().inverse() * fall;
+    const float keep = std::max(0.0f, 1.0f - e.drag * dt);
     for (std::size_t i = 0; i < ps.size();) {
         Particle& p = ps[i];
         p.age += dt;

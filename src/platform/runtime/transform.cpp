@@ -1,6 +1,7 @@
 #include "platform/runtime/transform.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/runtime/game_object.hpp"
@@ -15,10 +16,21 @@ void Transform::mark_dirty() {
 
 // A dirty transform's descendants are all dirty already (a child is only refreshed after its
 // parent), so the walk stops there: moving a gun every frame costs its own flag, not its parts'.
+// When no child has been refreshed since the last walk, the children are not even visited: a
+// turret turned every frame would otherwise read each of its parts' flags from memory.
 void Transform::mark_subtree_dirty() {
     if (dirty_) return;
     dirty_ = true;
+    if (children_dirty_) return;
     for (const auto& child : owner_.children_) child->transform_.mark_subtree_dirty();
+    children_dirty_ = true;
+}
+
+// A value set to exactly what it was keeps the cached world placement, but still counts as a
+// change: physics re-places (and wakes) a body whose object was set, whatever the value.
+void Transform::changed(bool same) {
+    if (same) ++own_revision_;
+    else mark_dirty();
 }
 
 std::uint64_t Transform::revision() const {
@@ -44,6 +56,7 @@ void Transform::refresh() const {
         world_ = p.local_to_world() * local;
         world_rotation_ = (p.world_rotation_ * local_rotation_).normalized();
         world_scale_ = scale(p.world_scale_, local_scale_);
+        p.children_dirty_ = false;
     } else {
         world_ = local;
         world_rotation_ = local_rotation_;
@@ -57,17 +70,27 @@ const Mat4& Transform::local_to_world() const {
     return world_;
 }
 
+namespace {
+// Bit for bit, so a value that only changed the sign of a zero still counts as new.
+bool same_bits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(Quat a, Quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
 void Transform::set_local_position(Vec3 p) {
+    const bool same = same_bits(p, local_position_);
     local_position_ = p;
-    mark_dirty();
+    changed(same);
 }
 void Transform::set_local_rotation(Quat r) {
-    local_rotation_ = r.normalized();
-    mark_dirty();
+    const Quat q = r.normalized();
+    const bool same = same_bits(q, local_rotation_);
+    local_rotation_ = q;
+    changed(same);
 }
 void Transform::set_local_scale(Vec3 s) {
+    const bool same = same_bits(s, local_scale_);
     local_scale_ = s;
-    mark_dirty();
+    changed(same);
 }
 
 Vec3 Transform::position() const {

@@ -74,6 +74,7 @@ private:
     friend class Engine;
     void mark_dirty();
     void mark_subtree_dirty();
+    void changed(bool same);  // after a setter: `same` when the value stayed exactly as it was
     // After the object moved under another parent (or out of one); `revision_before` is what
     // revision() read before the move.
     void reparented(std::uint64_t revision_before);
@@ -87,6 +88,9 @@ private:
     mutable Quat world_rotation_{};
     mutable Vec3 world_scale_{1, 1, 1};
     mutable bool dirty_ = true;
+    // Every child is dirty (so every descendant is): set by a walk down, cleared when a child
+    // is refreshed.
+    mutable bool children_dirty_ = false;
     std::uint64_t own_revision_ = 0;  // changes of this transform's own values and parent
 };
 

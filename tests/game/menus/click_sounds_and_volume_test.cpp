@@ -66,4 +66,39 @@ TEST_F(ClickSoundTest, FollowerTakesItsChannelsVolumeEveryFrame) {
     EXPECT_FLOAT_EQ(source->volume(), 0.0f);
 }
 
+// A follower leaves its source unread while nothing changed, so each way its source can stop
+// holding the setting must bring the setting back on the next frame.
+TEST_F(ClickSoundTest, FollowerPutsItsVolumeBackHoweverTheSourceLostIt) {
+    auto& music = object("Music");
+    music.add_component<audio::AudioSource>();
+    auto& follower = music.add_component<MusicOnOff>();
+    follower.IsMusic = true;
+    GameData::MusicSen = 0.25f;
+    GameData::SoundSen = 0.75f;
+    frames();
+    struct Case {
+        const char* name;
+        void (*lose)(GameObject&, MusicOnOff&);
+        float expected;
+    };
+    const Case cases[] = {
+        {"other code set the volume", [](GameObject& o, MusicOnOff&) { o.get_component<audio::AudioSource>()->set_volume(1); }, 0.25f},
+        {"the setting moved", [](GameObject&, MusicOnOff&) { GameData::MusicSen = 0.5f; }, 0.5f},
+        {"the follower switched channel", [](GameObject&, MusicOnOff& f) { f.IsMusic = false; }, 0.75f},
+        {"the source was replaced",
+         [](GameObject& o, MusicOnOff&) {
+             o.engine().destroy(*o.get_component<audio::AudioSource>());
+             o.engine().run_frames(1, 1.0 / 60);  // gone at the end of that frame
+             o.add_component<audio::AudioSource>();
+         },
+         0.75f},
+    };
+    for (const Case& c : cases) {
+        c.lose(music, follower);
+        frames();
+        ASSERT_NE(music.get_component<audio::AudioSource>(), nullptr) << c.name;
+        EXPECT_FLOAT_EQ(music.get_component<audio::AudioSource>()->volume(), c.expected) << c.name;
+    }
+}
+
 }  // namespace
