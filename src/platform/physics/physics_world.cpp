@@ -107,7 +107,7 @@ struct DropPairs : btBroadphaseAabbCallback {
 void DynamicsWorld::drop_pairs(btRigidBody& body) {
     btBroadphaseProxy* proxy = body.getBroadphaseHandle();
     if (!proxy || PairCache::pairs_of(proxy) <= 0) return;
-    // The world is always built on a btDbvtBroadphase, whose proxies carry their tree leaf.
+    // The world's trees are Bullet dbvt trees, whose proxies carry their tree leaf.
     const btDbvtVolume& bounds = static_cast<btDbvtProxy*>(proxy)->leaf->volume;
     DropPairs drop;
     drop.own = proxy;
@@ -160,9 +160,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_unique<WorldState>()) {
     std::fill(std::begin(state_->masks), std::end(state_->masks), all_layers);
     state_->world.getPairCache()->setOverlapFilterCallback(&state_->filter);
-    // Pairs are found once per step, tree against tree, instead of one tree query for every
-    // body that moved: far cheaper with crowds of fast movers (a volley of bullets crossing).
-    state_->broadphase.m_deferedcollide = true;
+    // Bodies that are not moving (static colliders, sleepers) keep their bounds until they are
+    // placed or woken, instead of Bullet refreshing every object's bounds on every step.
+    state_->world.setForceUpdateAllAabbs(false);
     state_->world.setGravity({0, default_gravity, 0});
     const std::filesystem::path layers = Assets::resolve("physics/layers.json");
     std::error_code error;
@@ -824,6 +824,11 @@ void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
+    // Movers on layers that never meet themselves get a broadphase tree of their own.
+    std::uint32_t crowd = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if (!(state_->masks[layer] & layer_bit(layer))) crowd |= layer_bit(layer);
+    state_->broadphase.set_crowd_groups(crowd);
     // Bodies on these layers take the new filter when they are next added.
     for (std::size_t i = 0; i < state_->bodies.size(); ++i) {
         Body& body = *state_->bodies[i];

@@ -19,6 +19,7 @@
 #include "platform/math/quaternion.hpp"
 #include "platform/math/vector.hpp"
 #include "platform/physics/collision.hpp"
+#include "platform/physics/internal/layered_broadphase.hpp"
 #include "platform/physics/internal/pair_set.hpp"
 #include "platform/runtime/object.hpp"
 
@@ -165,7 +166,7 @@ struct WorldState {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     PairCache pairs;  // outlives the broadphase that fills it
-    btDbvtBroadphase broadphase{&pairs};
+    LayeredBroadphase broadphase{&pairs};
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;  // outlives the world, which may consult it while tearing down
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
