@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "app/game_setup.hpp"
@@ -41,6 +42,19 @@ render::Renderer* open_renderer(Engine& engine, benchmark::State& state, int wid
     }
     renderer.set_draw_every_frame(false);
     return &renderer;
+}
+
+// CPU time of the whole process, the rasteriser's threads with it: on a machine shared with other
+// work it moves far less from run to run than the time on the clock does.
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+void report_cpu(benchmark::State& state, double cpu_ms_before) {
+    if (state.iterations() > 0)
+        state.counters["cpu_ms_all_threads"] = (process_cpu_ms() - cpu_ms_before) / double(state.iterations());
 }
 
 void report(benchmark::State& state, render::Renderer& renderer, const std::string& name) {
@@ -109,11 +123,13 @@ void BM_Level3WithExplosion(benchmark::State& state) {
         engine->frame(frame_time);
     };
     for (int i = 0; i < 30; ++i) step();  // the effect in full swing
+    const double cpu_before = process_cpu_ms();
     for (auto _ : state) {
         step();
         renderer->render();
         renderer->finish();
     }
+    report_cpu(state, cpu_before);
     report(state, *renderer,
            "level3-" + std::to_string(width) + "x" + std::to_string(height) + "-" +
                std::string(render::quality_name(quality)));
@@ -128,10 +144,12 @@ void BM_ClearOnly(benchmark::State& state) {
     if (!renderer) return;
     engine.create_object("Camera").add_component<render::Camera>();
     engine.frame(frame_time);
+    const double cpu_before = process_cpu_ms();
     for (auto _ : state) {
         renderer->render();
         renderer->finish();
     }
+    report_cpu(state, cpu_before);
     report(state, *renderer, "clear-" + std::to_string(width) + "x" + std::to_string(height));
 }
 

@@ -21,9 +21,11 @@ public:
     // Averages the samples into `target` (0: the window's own framebuffer), scaled to the given
     // size; left bound for drawing.
     void resolve_into(GLuint target, int width, int height) const;
+    // The colour as a texture, when prepared with one sample; 0 when multisampled.
+    GLuint color_texture() const { return samples_ > 0 ? 0 : color_texture_; }
 
 private:
-    GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
+    GLuint framebuffer_ = 0, color_ = 0, depth_ = 0, color_texture_ = 0;
     int width_ = 0, height_ = 0, samples_ = 0;
 };
 

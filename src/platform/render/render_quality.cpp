@@ -10,11 +10,11 @@ std::atomic<Quality> current{Quality::high};
 
 QualityProfile quality_profile(Quality quality) {
     switch (quality) {
-        case Quality::low: return {1024, 1, 0, false, 0.7f};
-        case Quality::medium: return {1024, 1, 0, true, 1.0f};
+        case Quality::low: return {1024, 1, 0, false, 0.7f, false};
+        case Quality::medium: return {1024, 1, 0, true, 1.0f, false};
         case Quality::high: break;
     }
-    return {2048, 4, 4, true, 1.0f};
+    return {2048, 4, 0, true, 1.0f, true};
 }
 
 Quality render_quality() { return current.load(std::memory_order_relaxed); }

@@ -14,9 +14,10 @@ enum class Quality { low, medium, high };
 struct QualityProfile {
     int shadow_map_size;
     int shadow_taps;      // filtered shadow-map lookups per pixel (each a 2×2 comparison)
-    int msaa_samples;     // 0: no multisampling
+    int msaa_samples;     // 0: no multisampling (in software it costs about as much as the rest of the frame)
     bool surface_detail;  // the shader's surface patterns
     float scene_scale;    // the scene's resolution against the screen's, scaled up to it; the UI stays sharp
+    bool smooth_edges;    // anti-aliasing by a pass over the finished scene (see edge_smoothing_pass.hpp)
 };
 
 QualityProfile quality_profile(Quality quality);
@@ -30,7 +31,7 @@ std::optional<Quality> parse_quality(std::string_view name);
 
 // The quality that frames measured at high quality (milliseconds from one frame to the next)
 // afford: high while they hold 60 fps, medium when they miss it by a little (the shadow map,
-// filtering and multisampling it drops are most of the cost), low when they miss it by more.
+// filtering and edge smoothing it drops are most of the cost), low when they miss it by more.
 Quality quality_for_frame_time(double milliseconds);
 
 }  // namespace platform::render

@@ -5,8 +5,9 @@
 
 #include <epoxy/gl.h>
 
-#include "platform/render/particle_pass.hpp"
+#include "platform/render/edge_smoothing_pass.hpp"
 #include "platform/render/multisample_target.hpp"
+#include "platform/render/particle_pass.hpp"
 #include "platform/render/render_quality.hpp"
 #include "platform/render/scene_pass.hpp"
 #include "platform/render/ui_pass.hpp"
@@ -23,6 +24,7 @@ struct Renderer::Gpu {
     detail::ScenePass scene;
     detail::ParticlePass particles;
     detail::UiPass ui;
+    detail::EdgeSmoothingPass edge_smoothing;
     detail::MultisampleTarget multisample;
     GLuint framebuffer = 0, color = 0, depth = 0;
     int width = 0, height = 0;
@@ -90,19 +92,22 @@ void Renderer::render() {
         gpu_->make_target(width, height);
         target = gpu_->framebuffer;
     }
-    // Anti-aliased, the scene is drawn multisampled, and at a lower resolution it is drawn small;
-    // either is resolved into the frame before the UI goes on top at the screen's own size.
+    // Anti-aliased, the scene is drawn multisampled or smoothed by a pass over it, and at a lower
+    // resolution it is drawn small; each is resolved into the frame before the UI goes on top at
+    // the screen's own size.
     const QualityProfile quality = quality_profile(render_quality());
     const int samples = quality.msaa_samples > 1 ? quality.msaa_samples : 0;
     const float scale = std::clamp(quality.scene_scale, 0.25f, 1.0f);
     const int scene_width = std::max(1, int(std::lround(float(width) * scale)));
     const int scene_height = std::max(1, int(std::lround(float(height) * scale)));
-    const bool own_target = samples > 1 || scene_width != width || scene_height != height;
+    const bool smooth = quality.smooth_edges && samples == 0 && scene_width == width && scene_height == height;
+    const bool own_target = smooth || samples > 1 || scene_width != width || scene_height != height;
     const GLuint scene_target = own_target ? gpu_->multisample.prepare(scene_width, scene_height, samples) : target;
     gpu_->scene.draw(engine_, scene_target, scene_width, scene_height, {float(width), float(height)}, stats_);
     // Particles test against the scene's depth, which only the scene's own target holds.
     gpu_->particles.draw(engine_, gpu_->scene.last_camera(), scene_target, scene_width, scene_height, stats_);
-    if (own_target) gpu_->multisample.resolve_into(target, width, height);
+    if (smooth) gpu_->edge_smoothing.draw(gpu_->multisample.color_texture(), target, width, height);
+    else if (own_target) gpu_->multisample.resolve_into(target, width, height);
     gpu_->ui.draw(engine_, width, height, stats_);
 }
 
