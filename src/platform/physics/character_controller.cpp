@@ -180,7 +180,7 @@ CollisionFlags CharacterController::move(Vec3 motion) {
     }
     w->sync_from_objects();
     WorldState& s = w->state();
-    const Sweeper sweep{s, static_cast<const btConvexShape&>(*b->bt->getCollisionShape()), b->bt.get(),
+    const Sweeper sweep{s, static_cast<const btConvexShape&>(*b->bt->getCollisionShape()), &*b->bt,
                         s.masks[std::clamp(b->layer, 0, 31)]};
     const float walkable = std::cos(slope_limit_ * deg2rad);
     const bool was_grounded = has(flags_, CollisionFlags::below);
@@ -263,7 +263,7 @@ CollisionFlags CharacterController::move(Vec3 motion) {
     t.set_position(pos - t.rotation() * center());
     b->bt->setWorldTransform(btTransform(btQuaternion::getIdentity(), to_bt(pos)));
     b->bt->setInterpolationWorldTransform(b->bt->getWorldTransform());
-    s.world.updateSingleAabb(b->bt.get());
+    s.world.updateSingleAabb(&*b->bt);
     b->revision = t.revision();
 
     const float dt = engine().time().delta();

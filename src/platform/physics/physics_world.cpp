@@ -176,10 +176,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_u
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (auto& body : state_->bodies)
+    for (Body* body : state_->bodies)
         if (body->bt) drop_constraints(*state_, *body->bt);
-    for (auto& body : state_->bodies) {
-        if (body->bt && body->bt->isInWorld()) state_->world.removeRigidBody(body->bt.get());
+    for (Body* body : state_->bodies) {
+        if (body->bt && body->bt->isInWorld()) state_->world.removeRigidBody(&*body->bt);
         if (body->rigidbody) {
             body->rigidbody->world_ = nullptr;
             body->rigidbody->body_ = nullptr;
@@ -189,6 +189,7 @@ PhysicsWorld::~PhysicsWorld() {
             c->body_ = nullptr;
         }
     }
+    for (Body* body : state_->bodies) state_->body_pool.free(*body);
     state_->bodies.clear();
 }
 
@@ -198,7 +199,7 @@ Vec3 PhysicsWorld::gravity() const { return from_bt(state_->world.getGravity());
 
 void PhysicsWorld::set_gravity(Vec3 gravity) {
     state_->world.setGravity(to_bt(gravity));
-    for (auto& body : state_->bodies)
+    for (Body* body : state_->bodies)
         if (body->rigidbody) body->rigidbody->apply_settings();
 }
 
@@ -213,14 +214,13 @@ namespace {
 Body& body_for(WorldState& state, GameObject& object) {
     auto it = state.by_object.find(&object);
     if (it != state.by_object.end()) return *it->second;
-    auto body = std::make_unique<Body>();
-    body->id = state.next_id++;
-    body->index = static_cast<std::uint32_t>(state.bodies.size());
-    body->object = &object;
-    Body& ref = *body;
-    state.bodies.push_back(std::move(body));
-    state.by_object.emplace(&object, &ref);
-    return ref;
+    Body& body = state.body_pool.make();
+    body.id = state.next_id++;
+    body.index = static_cast<std::uint32_t>(state.bodies.size());
+    body.object = &object;
+    state.bodies.push_back(&body);
+    state.by_object.emplace(&object, &body);
+    return body;
 }
 
 // Wakes what overlaps a body in the broadphase and would pair with it: the bodies it may be in
@@ -239,7 +239,7 @@ struct WakeNeighbours : btBroadphaseAabbCallback {
 };
 
 // Bodies resting on something that goes away or moves must not stay asleep in the air.
-void wake_touching(WorldState& state, const Body& body) {
+void wake_touching(WorldState& state, Body& body) {
     if (!body.bt || !body.bt->isInWorld()) return;
     btBroadphaseProxy* proxy = body.bt->getBroadphaseHandle();
     if (!proxy) return;
@@ -253,7 +253,7 @@ void destroy_body(WorldState& state, Body& body) {
     if (body.sensor) destroy_body(state, *body.sensor);
     wake_touching(state, body);
     if (body.bt) drop_constraints(state, *body.bt);  // joints let go while both bodies exist
-    if (body.bt && body.bt->isInWorld()) state.world.removeRigidBody(body.bt.get());
+    if (body.bt && body.bt->isInWorld()) state.world.removeRigidBody(&*body.bt);
     if (body.owner) body.owner->sensor = nullptr;
     else state.by_object.erase(body.object);
     const std::uint32_t index = body.index;
@@ -261,7 +261,8 @@ void destroy_body(WorldState& state, Body& body) {
         std::swap(state.bodies[index], state.bodies.back());
         state.bodies[index]->index = index;
     }
-    state.bodies.pop_back();  // frees `body`
+    state.bodies.pop_back();
+    state.body_pool.free(body);
     state.caps_dirty = true;
 }
 
@@ -295,7 +296,7 @@ void place_body(WorldState& state, Body& body) {
     if (body.kind == BodyKind::dynamic) body.bt->activate(true);
     if (body.bt->isInWorld()) {
         if (body.kind == BodyKind::static_collider) wake_touching(state, body);
-        state.world.updateSingleAabb(body.bt.get());
+        state.world.updateSingleAabb(&*body.bt);
     }
 }
 
@@ -433,7 +434,7 @@ void rebuild_body(WorldState& state, Body& body) {
     }
     if (body.bt && body.bt->isInWorld()) {
         wake_touching(state, body);
-        state.world.removeRigidBody(body.bt.get());
+        state.world.removeRigidBody(&*body.bt);
     }
     Transform& t = body.object->transform();
     body.scale = t.lossy_scale();
@@ -455,7 +456,7 @@ void rebuild_body(WorldState& state, Body& body) {
     btVector3 inertia(0, 0, 0);
     if (dynamic) shape->calculateLocalInertia(mass, inertia);
     if (!body.bt) {
-        body.bt = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
+        body.bt.emplace(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
         body.bt->setUserPointer(&body);
     } else {
         body.bt->setCollisionShape(shape);
@@ -483,24 +484,24 @@ void rebuild_body(WorldState& state, Body& body) {
     place_body(state, body);
     body.layer = body.object->layer();
     const int layer = std::clamp(body.layer, 0, 31);
-    state.world.addRigidBody(body.bt.get(), int(layer_bit(layer)), int(state.masks[layer]));
+    state.world.addRigidBody(&*body.bt, int(layer_bit(layer)), int(state.masks[layer]));
     if (body.kind == BodyKind::kinematic || body.kind == BodyKind::character)
         body.bt->forceActivationState(DISABLE_DEACTIVATION);
     else if (dynamic)
         body.bt->forceActivationState(ACTIVE_TAG);
-    state.world.updateSingleAabb(body.bt.get());
+    state.world.updateSingleAabb(&*body.bt);
     if (body.rigidbody) body.rigidbody->apply_settings();
     state.caps_dirty = true;
 
     if (!for_sensor.empty()) {
         if (!body.sensor) {
-            auto sensor = std::make_unique<Body>();
-            sensor->id = state.next_id++;
-            sensor->index = static_cast<std::uint32_t>(state.bodies.size());
-            sensor->object = body.object;
-            sensor->owner = &body;
-            body.sensor = sensor.get();
-            state.bodies.push_back(std::move(sensor));
+            Body& sensor = state.body_pool.make();
+            sensor.id = state.next_id++;
+            sensor.index = static_cast<std::uint32_t>(state.bodies.size());
+            sensor.object = body.object;
+            sensor.owner = &body;
+            body.sensor = &sensor;
+            state.bodies.push_back(&sensor);
         }
         body.sensor->colliders = std::move(for_sensor);
         rebuild_body(state, *body.sensor);
@@ -636,9 +637,9 @@ namespace {
 
 void refresh_caps(WorldState& s) {
     s.world.caps.clear();
-    for (auto& body : s.bodies)
+    for (Body* body : s.bodies)
         if (body->kind == BodyKind::dynamic && std::isfinite(body->rigidbody->max_angular_velocity()))
-            s.world.caps.push_back({body->bt.get(), std::max(0.0f, body->rigidbody->max_angular_velocity())});
+            s.world.caps.push_back({&*body->bt, std::max(0.0f, body->rigidbody->max_angular_velocity())});
     s.caps_dirty = false;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/math/vector.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/internal/layered_broadphase.hpp"
+#include "platform/physics/internal/body_pool.hpp"
 #include "platform/physics/internal/pair_set.hpp"
 #include "platform/runtime/object.hpp"
 
@@ -59,12 +61,21 @@ enum BodyBits : int {
 
 enum class BodyKind : std::uint8_t { static_collider, dynamic, kinematic, character };
 
+// Lives in WorldState's pool with its Bullet body inside it, so the per-step passes (ours and
+// Bullet's) walk memory laid out in the order the bodies were made. What those passes read
+// comes first; the shape bookkeeping, read only when a body is rebuilt, comes after.
 struct Body {
     std::uint32_t id = 0;          // never reused, so a remembered contact cannot match a new body
     std::uint32_t index = 0;       // place in WorldState::bodies
+    BodyKind kind = BodyKind::static_collider;
+    bool compound = false;
+    bool trigger = false;
+    int layer = 0;
+    std::uint64_t revision = ~0ull;  // transform revision the body last matched
     GameObject* object = nullptr;
     Rigidbody* rigidbody = nullptr;
     CharacterController* character = nullptr;
+    std::optional<btRigidBody> bt;  // made on the first build, then kept through rebuilds
     std::vector<Collider*> colliders;         // enabled colliders of the object
     // Trigger colliders of an object that also has solid ones live in a second body, its
     // sensor, which follows the object; `owner` leads from the sensor back.
@@ -81,13 +92,7 @@ struct Body {
     };
     std::vector<Part> parts;
     std::vector<Collider*> shape_colliders;   // collider of each child shape, in child order
-    bool compound = false;
-    bool trigger = false;
-    BodyKind kind = BodyKind::static_collider;
-    int layer = 0;
-    std::uint64_t revision = ~0ull;  // transform revision the body last matched
     Vec3 scale{1, 1, 1};
-    std::unique_ptr<btRigidBody> bt;
     std::vector<std::shared_ptr<btCollisionShape>> shapes;  // boxes may be shared between bodies
     std::vector<std::unique_ptr<btTriangleMesh>> meshes;
 
@@ -177,7 +182,8 @@ struct WorldState {
     std::map<std::array<float, 4>, std::weak_ptr<btCollisionShape>> boxes;
     std::size_t boxes_swept_at = 64;  // sizes no body uses any more are dropped past this many
 
-    std::vector<std::unique_ptr<Body>> bodies;
+    SlabPool<Body> body_pool;  // outlives every body in `bodies`
+    std::vector<Body*> bodies;
     std::unordered_map<const GameObject*, Body*> by_object;  // used when components come and go
     std::uint32_t next_id = 1;
     std::uint32_t masks[32];
