@@ -96,6 +96,7 @@ void BM_RawBulletStep(benchmark::State& state) {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
     world.setGravity({0, -9.81f, 0});
+    world.setForceUpdateAllAabbs(false);  // as the engine's world: resting bodies keep their bounds
 
     btBoxShape floor_shape({scene.floor_size / 2, 0.5f, scene.floor_size / 2});
     btRigidBody floor(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &floor_shape));

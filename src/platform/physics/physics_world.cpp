@@ -740,10 +740,14 @@ void gather_contacts(WorldState& s) {
                 break;
             }
         if (touching < 0) continue;
-        Body* a = body_of(m.getBody0());
-        Body* b = body_of(m.getBody1());
+        // Two static colliders never report; the bits sit on Bullet's objects, so such a pair
+        // is skipped without reading either body.
+        const btCollisionObject* object_a = m.getBody0();
+        const btCollisionObject* object_b = m.getBody1();
+        if (!((object_a->getUserIndex() | object_b->getUserIndex()) & (bit_trigger | bit_rigidbody))) continue;
+        Body* a = body_of(object_a);
+        Body* b = body_of(object_b);
         if (!a || !b || a == b) continue;
-        if (!((m.getBody0()->getUserIndex() | m.getBody1()->getUserIndex()) & (bit_trigger | bit_rigidbody))) continue;
         const std::uint64_t pair = PairSet::key(a->id, b->id);
         if (!s.touching_now.insert(pair)) continue;
         if (!s.touching.contains(pair)) queue_events(s, *a, *b, m, touching);
