@@ -1,6 +1,7 @@
 #include "platform/render/particle_pass.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "platform/effects/particle_emitter.hpp"
@@ -13,6 +14,9 @@
 
 namespace platform::render::detail {
 namespace {
+
+constexpr int octagon_points = 8;
+constexpr float pi = 3.14159265f;
 
 constexpr const char* sprite_vertex = R"(#version 330 core
 layout(location = 0) in vec2 a_corner;
@@ -31,8 +35,8 @@ void main() {
 }
 )";
 
-// A soft round sprite: full in the middle, fading to nothing at the rim. The corners beyond the
-// rim come out fully transparent rather than discarded, which blends to the same picture: a
+// A soft round sprite: full in the middle, fading to nothing at the rim. What lies beyond the
+// rim comes out fully transparent rather than discarded, which blends to the same picture: a
 // shader that may discard loses the software rasteriser's early depth test, and smoke drawn
 // behind a wall would be shaded pixel by pixel.
 constexpr const char* sprite_fragment = R"(#version 330 core
@@ -53,7 +57,16 @@ ParticlePass::ParticlePass() {
     view_projection_ = glGetUniformLocation(program_, "u_view_projection");
     right_ = glGetUniformLocation(program_, "u_right");
     up_ = glGetUniformLocation(program_, "u_up");
-    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    // An octagon just around the sprite's disc rather than a square: the square's corners, all
+    // transparent, were a sixth of every sprite's pixels, and smoke and fire overdraw a lot.
+    float corners[2 * octagon_points];
+    const int strip[octagon_points] = {0, 1, 7, 2, 6, 3, 5, 4};  // zig-zag across the octagon
+    const float reach = 1.0f / std::cos(pi / 8);               // the flat sides touch the disc
+    for (int i = 0; i < octagon_points; ++i) {
+        const float angle = pi / 8 + float(strip[i]) * pi / 4;
+        corners[2 * i] = reach * std::cos(angle);
+        corners[2 * i + 1] = reach * std::sin(angle);
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &corners_);
     glGenBuffers(1, &instances_);
@@ -145,7 +158,7 @@ void ParticlePass::flush(std::vector<Sprite>& sprites, bool additive, RenderStat
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sprites.size() * sizeof(Sprite)), sprites.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(sprites.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, octagon_points, GLsizei(sprites.size()));
     ++stats.draw_calls;
     stats.particles += int(sprites.size());
 }
