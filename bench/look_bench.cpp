@@ -61,6 +61,7 @@ void report(benchmark::State& state, render::Renderer& renderer, const std::stri
     const render::RenderStats& stats = renderer.stats();
     state.counters["draw_calls"] = stats.draw_calls;
     state.counters["triangles"] = stats.triangles;
+    state.counters["particles"] = stats.particles;
     if (const char* folder = std::getenv("AXESTORM_BENCH_PICTURE"))
         renderer.read_pixels().save_png(std::string(folder) + "/" + name + ".png");
 }
@@ -136,9 +137,11 @@ void BM_Level3WithExplosion(benchmark::State& state) {
     render::set_render_quality(render::Quality::high);
 }
 
-// Arguments: width, height. One camera clearing to a colour and nothing else.
+// Arguments: width, height. One camera clearing to a colour and nothing else, at medium quality:
+// the others would add a pass over the whole view (high's edge smoothing, low's scaling up).
 void BM_ClearOnly(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
+    render::set_render_quality(render::Quality::medium);
     Engine engine;
     render::Renderer* renderer = open_renderer(engine, state, width, height);
     if (!renderer) return;
@@ -151,6 +154,7 @@ void BM_ClearOnly(benchmark::State& state) {
     }
     report_cpu(state, cpu_before);
     report(state, *renderer, "clear-" + std::to_string(width) + "x" + std::to_string(height));
+    render::set_render_quality(render::Quality::high);
 }
 
 }  // namespace
