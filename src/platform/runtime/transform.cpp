@@ -1,6 +1,7 @@
 #include "platform/runtime/transform.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -137,8 +138,25 @@ void Transform::rotate(Vec3 euler_degrees, Space space) {
         set_rotation(q * rotation());
 }
 
+// The world position of a stale transform straight from its parent's placement, leaving the
+// rest of its own uncomputed: a turret aimed every frame reads where it is only to be turned
+// at once, and its parts stay marked. The shortcut's sum is the one the full matrix would
+// hold; where they could differ (a zero, whose sign the full product may flip, or a value
+// that is not finite) the full refresh answers.
+Vec3 Transform::position_for_aim() const {
+    const GameObject* parent = owner_.parent_;
+    if (!dirty_ || !parent) return position();
+    const auto finite = [](float v) { return std::isfinite(v); };
+    const Vec3 p = parent->transform_.local_to_world().transform_point(local_position_);
+    const bool plain = p.x != 0 && p.y != 0 && p.z != 0 && finite(p.x) && finite(p.y) && finite(p.z) &&
+                       finite(local_scale_.x) && finite(local_scale_.y) && finite(local_scale_.z) &&
+                       finite(local_rotation_.x) && finite(local_rotation_.y) && finite(local_rotation_.z) &&
+                       finite(local_rotation_.w);
+    return plain ? p : position();
+}
+
 void Transform::look_at(Vec3 world_point, Vec3 world_up) {
-    Vec3 direction = world_point - position();
+    Vec3 direction = world_point - position_for_aim();
     if (length_squared(direction) < 1e-12f) return;
     set_rotation(Quat::look_rotation(direction, world_up));
 }

@@ -79,6 +79,7 @@ private:
     // revision() read before the move.
     void reparented(std::uint64_t revision_before);
     void refresh() const;
+    Vec3 position_for_aim() const;  // position(), without refreshing a stale transform
 
     GameObject& owner_;
     Vec3 local_position_{};
