@@ -15,14 +15,16 @@ def emitter(**fields):
 
 
 def explosion():
-    """A tank or jet going up: a fireball, a column of smoke and dark parts thrown out."""
+    """A tank or jet going up: a fireball, a column of smoke and dark parts thrown out. Fire and
+    smoke are a few dense puffs rather than many faint ones: every layer of a large puff is paid
+    for pixel by pixel, and two thirds of the layers, each more opaque, read as the same cloud."""
     return [
-        emitter(burst_count=45, max_particles=60, lifetime_min=0.35, lifetime_max=0.8, speed_min=2, speed_max=7,
+        emitter(burst_count=30, max_particles=40, lifetime_min=0.35, lifetime_max=0.8, speed_min=2, speed_max=7,
                 direction=[0, 1, 0], spread=110, emit_radius=0.8, drag=3, gravity=-2, start_size=1.8, end_size=3.2,
-                start_color="#ff9a3090", end_color="#a0200000", blend="Additive"),
-        emitter(burst_count=30, rate=25, duration=1.0, max_particles=70, lifetime_min=1.2, lifetime_max=1.9,
+                start_color="#ff9a30d8", end_color="#a0200000", blend="Additive"),
+        emitter(burst_count=20, rate=16, duration=1.0, max_particles=46, lifetime_min=1.2, lifetime_max=1.9,
                 speed_min=1, speed_max=3, direction=[0, 1, 0], spread=50, emit_radius=1.0, drag=1.2, gravity=-1.5,
-                start_size=2.0, end_size=5.0, start_color="#3a3632d0", end_color="#8a857f00", blend="Alpha"),
+                start_size=2.0, end_size=5.0, start_color="#3a3632ff", end_color="#8a857f00", blend="Alpha"),
         emitter(burst_count=28, max_particles=28, lifetime_min=0.9, lifetime_max=1.5, speed_min=6, speed_max=12,
                 direction=[0, 1, 0], spread=75, emit_radius=0.5, gravity=14, drag=0.3, start_size=0.45,
                 end_size=0.3, start_color="#2b2b26ff", end_color="#1a1a1880", blend="Alpha"),
@@ -31,11 +33,12 @@ def explosion():
 
 
 def collapse():
-    """A building coming down: dust rolling out at its foot and bricks tumbling from it."""
+    """A building coming down: dust rolling out at its foot and bricks tumbling from it. The dust,
+    like the explosion's smoke, is fewer and denser puffs."""
     return [
-        emitter(burst_count=40, rate=30, duration=1.4, max_particles=110, lifetime_min=1.2, lifetime_max=2.0,
+        emitter(burst_count=27, rate=20, duration=1.4, max_particles=74, lifetime_min=1.2, lifetime_max=2.0,
                 speed_min=1.5, speed_max=4, direction=[0, 1, 0], spread=80, emit_radius=1.6, drag=1.6,
-                gravity=-0.6, start_size=2.0, end_size=4.5, start_color="#c9b38fc0", end_color="#d8ccb800",
+                gravity=-0.6, start_size=2.0, end_size=4.5, start_color="#c9b38fee", end_color="#d8ccb800",
                 blend="Alpha"),
         emitter(burst_count=24, rate=24, duration=1.2, max_particles=60, lifetime_min=0.9, lifetime_max=1.4,
                 speed_min=3, speed_max=7, direction=[0, 1, 0], spread=70, emit_radius=1.2, gravity=12, drag=0.2,

@@ -14,7 +14,7 @@ QualityProfile quality_profile(Quality quality) {
         case Quality::medium: return {1024, 1, 0, true, 1.0f, false};
         case Quality::high: break;
     }
-    return {2048, 4, 0, true, 1.0f, true};
+    return {2048, 2, 0, true, 1.0f, true};
 }
 
 Quality render_quality() { return current.load(std::memory_order_relaxed); }

@@ -49,6 +49,9 @@ bool sphere_visible(const std::array<Plane, 6>& planes, Vec3 centre, float radiu
     return true;
 }
 
+// A plane's face (its local up) in the world.
+Vec3 plane_face(const float (&model)[16]) { return {model[4], model[5], model[6]}; }
+
 // Left-handed orthographic projection: view x, y within ±half, view z 0 … depth to -1 … 1.
 Mat4 orthographic(float half, float depth) {
     Mat4 out;
@@ -176,7 +179,7 @@ const ScenePass::LitProgram& ScenePass::lit_program(int surface, bool receive, i
     // Settings that make no difference are left out of the key, so they share a program.
     if (!detail) surface = 0;
     if (!receive) shadow_taps = 1;
-    shadow_taps = shadow_taps > 1 ? 4 : 1;
+    shadow_taps = shadow_taps >= 4 ? 4 : shadow_taps > 1 ? 2 : 1;
     const int key = surface * 100 + (receive ? 10 : 0) + shadow_taps + (detail ? 1000 : 0);
     if (const auto found = lit_programs_.find(key); found != lit_programs_.end()) return found->second;
     LitProgram lit;
@@ -387,11 +390,28 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
         glUseProgram(depth_program_);
         glUniformMatrix4fv(depth_light_view_projection_, 1, GL_FALSE, light_view_projection.m);
         const auto light_planes = frustum_planes(light_view_projection);
+        // A plane is a sheet without thickness: with its face to the light it shadows only what
+        // lies beneath it, and a ground has nothing beneath it, yet drawn into the shadow map it
+        // fills the whole map (a few milliseconds of a frame in the software rasteriser). So a
+        // sheet facing the light casts only while some other mesh taking shadows has its centre
+        // beneath it.
+        auto casts_onto_something = [&](const Item& sheet) {
+            const Vec3 face = plane_face(sheet.instance.model);
+            if (dot(face, light_direction_) >= 0) return true;
+            for (int other = 0; other < mesh_kind_count; ++other) {
+                if (other == int(MeshKind::plane)) continue;
+                for (const Item& item : items_[std::size_t(other)])
+                    if (item.instance.flags[0] > 0.5f && dot(face, item.centre - sheet.centre) < 0) return true;
+            }
+            return false;
+        };
         std::vector<const Item*>& casters = picked_;
         for (int k = 0; k < mesh_kind_count; ++k) {
             casters.clear();
             for (const Item& item : items_[std::size_t(k)])
-                if (item.casts && sphere_visible(light_planes, item.centre, item.radius)) casters.push_back(&item);
+                if (item.casts && sphere_visible(light_planes, item.centre, item.radius) &&
+                    (k != int(MeshKind::plane) || casts_onto_something(item)))
+                    casters.push_back(&item);
             const int count = upload(static_cast<MeshKind>(k), casters);
             if (!count) continue;
             glBindVertexArray(kinds_[std::size_t(k)].vao);

@@ -136,6 +136,15 @@ vec3 surface_albedo(vec3 base, vec3 n, out float shine, out float glow) {
 float shadow_lit(vec3 p, float bias) {
     float depth = p.z - bias;
     if (shadow_taps <= 1) return texture(u_shadow_map, vec3(p.xy, depth));
+    if (shadow_taps == 2) {
+        // Two filtered taps on a diagonal, the diagonal turning from one pixel to the next in a
+        // checker: each pair of neighbours between them reads the four taps' square, so the
+        // penumbra keeps its width whichever way the edge runs, for half the lookups.
+        float t = u_shadow_texel * 1.5;
+        ivec2 pixel = ivec2(gl_FragCoord.xy);
+        vec2 o = vec2(t, ((pixel.x + pixel.y) & 1) == 0 ? t : -t);
+        return 0.5 * (texture(u_shadow_map, vec3(p.xy - o, depth)) + texture(u_shadow_map, vec3(p.xy + o, depth)));
+    }
     // Four filtered taps half a texel apart: a smooth penumbra two texels wide.
     float t = u_shadow_texel * 1.5;
     return 0.25 * (texture(u_shadow_map, vec3(p.xy + vec2(-t, -t), depth)) +

@@ -83,6 +83,36 @@ TEST_F(LookRenderTest, ShadowEdgesAreSoftAtEveryQuality) {
     }
 }
 
+// A ground facing the sun stays out of the shadow map, as nothing lies beneath it; a raised
+// sheet still shadows the ground whichever way it faces, once something it can shade is beneath.
+TEST_F(LookRenderTest, ARaisedSheetShadowsTheGroundWhicheverWayItFaces) {
+    struct Case {
+        const char* name;
+        float turn;         // about x: 0 faces the sun, 180 turns its back to it
+        bool box_beneath;   // a small box under the sheet, which the sheet can shade
+    };
+    for (const Case c : {Case{"facing the sun, a box beneath", 0, true}, Case{"back to the sun", 180, false}}) {
+        // The sun 60° up in the west: a sheet 2 m up throws its shadow about 1.15 m east.
+        Camera& camera = add_camera({0, 5, 0}, {0, 0, 0.01f});
+        add_light({60, 90, 0});
+        add_mesh(MeshKind::plane, {0, 0, 0}, {2, 1, 2});
+        MeshRenderer& sheet = add_mesh(MeshKind::plane, {0, 2, 0}, {0.2f, 1, 0.2f});
+        sheet.transform().set_euler_angles({c.turn, 0, 0});
+        if (c.box_beneath) add_mesh(MeshKind::box, {-0.5f, 0.1f, 0}, {0.2f, 0.2f, 0.2f});
+        engine.frame(1.0 / 60);
+        const Picture picture = draw();
+        auto ground = [&](Vec3 at) {
+            const Vec3 s = camera.world_to_screen_point(at);
+            return picture.at(int(s.x), int(s.y)).brightness();
+        };
+        EXPECT_LT(ground({1.8f, 0, 0}), ground({-3, 0, 0}) - 0.2f) << c.name;
+        std::vector<GameObject*> made;
+        for (const auto& root : engine.roots()) made.push_back(root.get());
+        for (GameObject* o : made) engine.destroy(*o);
+        engine.frame(1.0 / 60);
+    }
+}
+
 TEST_F(LookRenderTest, FogLiftsAFarObjectTowardsTheSkyColour) {
     Camera& camera = add_camera({0, 1, 0}, {0, 1, 10});
     camera.far_clip_plane = 500;
