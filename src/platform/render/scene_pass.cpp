@@ -141,7 +141,9 @@ void ScenePass::make_shadow_map(int size) {
     shadow_map_size_ = size;
     if (!shadow_texture_) glGenTextures(1, &shadow_texture_);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Sixteen bits of depth are steps of a few millimetres over the light's reach, well within the
+    // shadow bias, and half the memory the software rasteriser writes and reads of a 24-bit map.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     // Filtered comparisons: each lookup blends the four nearest texels' results, so shadow
     // edges are soft rather than stair-stepped.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
