@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/gl_texture.hpp"
 #include "platform/render/window.hpp"
 
 namespace platform::render::detail {
@@ -37,10 +38,7 @@ GLuint MultisampleTarget::prepare(int width, int height, int samples) {
         // by a pass over it.
         glBindTexture(GL_TEXTURE_2D, color_texture_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        set_linear_clamped(GL_TEXTURE_2D);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture_, 0);
     }
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/render/gl_program.hpp"
+#include "platform/render/gl_texture.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/ui/canvas.hpp"
@@ -185,10 +186,7 @@ UiPass::UiPass() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::atlas_width, FontAtlas::atlas_height, 0, GL_RED, GL_UNSIGNED_BYTE,
                  font_.pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    set_linear_clamped(GL_TEXTURE_2D);
 }
 
 UiPass::~UiPass() {
