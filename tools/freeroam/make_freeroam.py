@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "levels"))
 sys.path.insert(0, os.path.join(HERE, "..", "menus"))
 
-from characters import character_model  # noqa: E402
+from characters import OUTFITS, character_model  # noqa: E402
 from make_gameplay import character_controller  # noqa: E402
 from scene_data import comp, full_screen, mesh, obj, rect, ref, ui  # noqa: E402
 from ui_kit import ACCENT, MUTED, NEUTRAL, PLAY, back_shortcut, binding, button, check_refs, label, \
@@ -116,7 +116,18 @@ def meadow():
 
 # ---- the character and its camera -----------------------------------------------------------------
 
+def hero_models():
+    """Every character's model; the one chosen in the menu is shown, under the name "Model"."""
+    numbers = sorted(OUTFITS)
+    models = [character_model(number) for number in numbers]
+    for number, model in zip(numbers, models):
+        if number != 1:
+            model.update(name="Model%d" % number, active=False)
+    return models
+
+
 def hero():
+    models = hero_models()
     return obj(HERO, [
         comp("Rigidbody", mass=70, constraints="FreezeRotation"),
         comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.35, height=1.8),
@@ -126,7 +137,8 @@ def hero():
         comp("PlayerControllerWithFreeLookCamera", _joystickInput=ref(STICK)),
         comp("PlayerInputsWithFreeLookCamera"),
         comp("MobileDisableAutoSwitchControls", playerInput=ref(HERO)),
-    ], [character_model(1), obj("CameraTarget", position=[0, 1.45, 0])],
+        comp("SelectedCharacterModel", Models=[ref(HERO + "/" + model["name"]) for model in models]),
+    ], models + [obj("CameraTarget", position=[0, 1.45, 0])],
         tag="Player", layer=PLAYER_LAYER, position=[0, 0.02, 0])
 
 
