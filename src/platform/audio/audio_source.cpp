@@ -22,61 +22,52 @@ void AudioSource::set_clip(std::shared_ptr<const AudioClip> clip) {
     clip_ = std::move(clip);
 }
 
+namespace {
+// A setting's value when it is a number, else `fallback`; never below 0.
+float non_negative(float value, float fallback) { return std::isfinite(value) ? std::max(0.0f, value) : fallback; }
+
+// Stores `value` in `field`; false when the field already held it.
+template <class T> bool store(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+}  // namespace
+
 // Each setter leaves the voices alone when nothing changes: volume followers set their source
 // every frame, and a crowd of sounding bullets would otherwise re-send every voice each time.
 void AudioSource::set_volume(float volume) {
-    const float value = std::isfinite(volume) ? std::max(0.0f, volume) : 0.0f;
-    if (value == volume_) return;
-    volume_ = value;
+    if (!store(volume_, non_negative(volume, 0.0f))) return;
     ++volume_changes_;
     refresh_voices();
 }
 
 void AudioSource::set_mix_gain(float gain) {
-    const float value = std::isfinite(gain) ? std::max(0.0f, gain) : 0.0f;
-    if (value == mix_gain_) return;
-    mix_gain_ = value;
-    refresh_voices();
+    if (store(mix_gain_, non_negative(gain, 0.0f))) refresh_voices();
 }
 
 void AudioSource::set_pitch(float pitch) {
-    const float value = std::isfinite(pitch) ? std::max(0.0f, pitch) : 1.0f;
-    if (value == pitch_) return;
-    pitch_ = value;
-    refresh_voices();
+    if (store(pitch_, non_negative(pitch, 1.0f))) refresh_voices();
 }
 
 void AudioSource::set_loop(bool loop) {
-    if (loop == loop_) return;
-    loop_ = loop;
-    refresh_voices();
+    if (store(loop_, loop)) refresh_voices();
 }
 
 void AudioSource::set_mute(bool mute) {
-    if (mute == mute_) return;
-    mute_ = mute;
-    refresh_voices();
+    if (store(mute_, mute)) refresh_voices();
 }
 
 void AudioSource::set_spatial_blend(float blend) {
-    const float value = std::isfinite(blend) ? std::clamp(blend, 0.0f, 1.0f) : 0.0f;
-    if (value == spatial_blend_) return;
-    spatial_blend_ = value;
-    refresh_voices();
+    if (store(spatial_blend_, std::isfinite(blend) ? std::clamp(blend, 0.0f, 1.0f) : 0.0f)) refresh_voices();
 }
 
 void AudioSource::set_min_distance(float distance) {
-    const float value = std::isfinite(distance) ? std::max(0.0f, distance) : 1.0f;
-    if (value == min_distance_) return;
-    min_distance_ = value;
-    refresh_voices();
+    if (store(min_distance_, non_negative(distance, 1.0f))) refresh_voices();
 }
 
 void AudioSource::set_max_distance(float distance) {
-    const float value = std::isfinite(distance) ? std::max(0.0f, distance) : 500.0f;
-    if (value == max_distance_) return;
-    max_distance_ = value;
-    refresh_voices();
+    if (store(max_distance_, non_negative(distance, 500.0f))) refresh_voices();
 }
 
 VoiceParams AudioSource::voice_params(bool own_clip, float scale) const {
