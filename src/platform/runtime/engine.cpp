@@ -100,8 +100,6 @@ void Engine::place_built(GameObject& object, GameObject* parent) {
 
 void Engine::attach_root(std::unique_ptr<GameObject> object, std::uint64_t revision_before) {
     GameObject& ref = *object;
-    revision_before = std::max(revision_before, ref.transform_.revision());
-    object->parent_ = nullptr;
     roots_.push_back(std::move(object));
     ref.transform_.reparented(revision_before);
     activate_tree(ref);
