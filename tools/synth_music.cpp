@@ -12,41 +12,20 @@
 // Sections: voices · themes · main.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <stdexcept>
-#include <string>
+#include <initializer_list>
 #include <vector>
 
 #include "synth_wav.hpp"
 
 namespace {
 
+using synth::Loop;
 using synth::Noise;
+using synth::note_hz;
 using synth::pi;
 using synth::rate;
 using synth::Samples;
 using synth::strike;
-using synth::write_wav;
-
-double note_hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
-
-// A loop being written: voices are added at a time in beats and wrap round the end.
-struct Loop {
-    double beat;  // seconds
-    Samples s;
-
-    Loop(double bpm, int beats) : beat(60.0 / bpm), s(std::size_t(std::lround(beats * 60.0 / bpm * rate))) {}
-
-    void add(double at_beat, double seconds, const std::function<double(double)>& voice) {
-        const auto start = std::size_t(std::lround(at_beat * beat * rate));
-        const auto length = std::size_t(std::lround(seconds * rate));
-        for (std::size_t j = 0; j < length; ++j) s[(start + j) % s.size()] += voice(double(j) / rate);
-    }
-};
 
 // ---- voices ---------------------------------------------------------------------------------------
 

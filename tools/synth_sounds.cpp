@@ -10,23 +10,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <string>
-#include <vector>
+#include <initializer_list>
+#include <utility>
 
 #include "synth_wav.hpp"
 
 namespace {
 
+using synth::Loop;
 using synth::Noise;
+using synth::note_hz;
 using synth::pi;
 using synth::rate;
 using synth::Samples;
 using synth::strike;
-using synth::write_wav;
 
 // ---- tools of the trade -------------------------------------------------------------------------
 
@@ -317,45 +314,36 @@ Samples engine_loop() {
     return s;
 }
 
-double note_hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
-
 // Four seconds at 120 beats a minute: A minor, F, C, G; a plucked melody over a round bass,
 // a soft kick on the beats and hats between them. Tails that run past the end wrap to the start.
 Samples music_loop() {
-    const double beat = 0.5;
-    Samples s(frames(8 * beat));
-    auto add = [&](double start, double length, const std::function<double(double)>& voice) {
-        for (std::size_t j = 0; j < frames(length); ++j) {
-            const double t = time_of(j);
-            s[(frames(start) + j) % s.size()] += voice(t);
-        }
-    };
+    Loop loop(120, 8);
+    const double beat = loop.beat;
     const int roots[] = {45, 41, 48, 43};  // A2 F2 C3 G2
     const int melody[16] = {69, 72, 76, 72, 69, 72, 77, 76, 72, 76, 79, 76, 74, 71, 67, 71};
     for (int bar = 0; bar < 4; ++bar) {
-        const double at = bar * 2 * beat;
         const double bass = note_hz(roots[bar]);
-        add(at, 2 * beat, [=](double t) {
+        loop.add(bar * 2, 2 * beat, [=](double t) {
             return 0.5 * (std::sin(2 * pi * bass * t) + 0.3 * std::sin(4 * pi * bass * t)) * strike(t, 0.01, 0.45);
         });
     }
     for (int n = 0; n < 16; ++n) {
         const double hz = note_hz(melody[n]);
-        add(n * beat / 2, 0.6, [=](double t) {
+        loop.add(n / 2.0, 0.6, [=](double t) {
             return 0.3 * (std::sin(2 * pi * hz * t) + 0.2 * std::sin(6 * pi * hz * t) + 0.1 * std::sin(4 * pi * hz * t)) *
                    strike(t, 0.006, 0.16);
         });
     }
     Noise noise(11);
     for (int b = 0; b < 8; ++b) {
-        add(b * beat, 0.2, [glide = Glide{120, 45, 0.06}](double t) mutable { return 0.6 * glide(t) * strike(t, 0.002, 0.05); });
-        add(b * beat + beat / 2, 0.05, [&noise, hp = LowPass(5000)](double t) mutable {
+        loop.add(b, 0.2, [glide = Glide{120, 45, 0.06}](double t) mutable { return 0.6 * glide(t) * strike(t, 0.002, 0.05); });
+        loop.add(b + 0.5, 0.05, [&noise, hp = LowPass(5000)](double t) mutable {
             const double n = noise.next();
             return 0.12 * (n - hp(n)) * strike(t, 0.001, 0.012);
         });
     }
-    finish(s, 0.7, false);
-    return s;
+    finish(loop.s, 0.7, false);
+    return loop.s;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // What the two synthesisers share: the sample rate and sample buffers, a seeded noise source, a
-// plucked envelope and the mono 16-bit WAV writer. Header-only: each tool is one program.
+// plucked envelope, note pitches, the wrapping loop writer and the mono 16-bit WAV writer.
+// Header-only: each tool is one program.
 #pragma once
 
 #include <algorithm>
@@ -38,6 +39,24 @@ inline double strike(double t, double attack, double decay) {
     if (t < attack) return t / attack;
     return std::exp(-(t - attack) / decay);
 }
+
+// Equal-tempered pitch of a MIDI note number (69 is A4, 440 Hz).
+inline double note_hz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// A loop being written: voices are added at a time in beats and wrap round the end, so tails
+// that run past the last sample lead into the first and the loop has no click.
+struct Loop {
+    double beat;  // seconds
+    Samples s;
+
+    Loop(double bpm, int beats) : beat(60.0 / bpm), s(std::size_t(std::lround(beats * 60.0 / bpm * rate))) {}
+
+    void add(double at_beat, double seconds, const std::function<double(double)>& voice) {
+        const auto start = std::size_t(std::lround(at_beat * beat * rate));
+        const auto length = std::size_t(std::lround(seconds * rate));
+        for (std::size_t j = 0; j < length; ++j) s[(start + j) % s.size()] += voice(double(j) / rate);
+    }
+};
 
 // Mono, `rate` Hz, 16-bit PCM; samples beyond ±1 are clipped.
 inline void write_wav(const std::filesystem::path& file, const Samples& s) {
