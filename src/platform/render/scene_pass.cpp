@@ -127,10 +127,6 @@ ScenePass::ScenePass() {
         glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<const void*>(offsetof(Instance, color)));
         glVertexAttribDivisor(6, 1);
-        glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<const void*>(offsetof(Instance, flags)));
-        glVertexAttribDivisor(7, 1);
     }
     glBindVertexArray(0);
 
@@ -230,8 +226,8 @@ void ScenePass::gather(Engine& engine) {
         Item item{};
         std::copy(std::begin(m.m), std::end(m.m), item.instance.model);
         set_color(item.instance.color, r->color);
-        item.instance.flags[0] = r->receive_shadows ? 1.0f : 0.0f;
-        item.instance.flags[1] = float(static_cast<int>(r->surface));
+        item.receives = r->receive_shadows;
+        item.surface = static_cast<int>(r->surface);
         item.centre = {m.m[12], m.m[13], m.m[14]};
         const float sx = length(Vec3{m.m[0], m.m[1], m.m[2]}), sy = length(Vec3{m.m[4], m.m[5], m.m[6]}),
                     sz = length(Vec3{m.m[8], m.m[9], m.m[10]});
@@ -401,7 +397,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
             for (int other = 0; other < mesh_kind_count; ++other) {
                 if (other == int(MeshKind::plane)) continue;
                 for (const Item& item : items_[std::size_t(other)])
-                    if (item.instance.flags[0] > 0.5f && dot(face, item.centre - sheet.centre) < 0) return true;
+                    if (item.receives && dot(face, item.centre - sheet.centre) < 0) return true;
             }
             return false;
         };
@@ -490,7 +486,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
             else ++stats.meshes_culled;
         }
         // One draw per surface and shadow flag (see the shader), near to far within each.
-        auto group = [](const Item* item) { return int(item->instance.flags[1]) * 2 + int(item->instance.flags[0]); };
+        auto group = [](const Item* item) { return item->surface * 2 + int(item->receives); };
         std::sort(visible.begin(), visible.end(), [&](const Item* a, const Item* b) {
             if (group(a) != group(b)) return group(a) < group(b);
             return dot(a->centre - eye, forward) - a->radius < dot(b->centre - eye, forward) - b->radius;

@@ -47,13 +47,15 @@ private:
     struct Instance {
         float model[16];
         float color[4];
-        float flags[2];  // takes shadows, surface: drawn in groups that share both
     };
     struct Item {
         Instance instance;
         Vec3 centre;
         float radius;
         bool casts;
+        // Compiled into the draw's program, so drawn in groups that share both.
+        bool receives;
+        int surface;
     };
     struct KindBuffers {
         GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
