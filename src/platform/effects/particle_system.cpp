@@ -23,17 +23,15 @@ void ParticleSystem::remove(ParticleEmitter& emitter) {
 
 void ParticleSystem::simulate(float dt) {
     if (dt <= 0) return;
-    // Finished emitters leave the list; they come back when played again.
-    for (std::size_t i = 0; i < emitters_.size();) {
-        ParticleEmitter& emitter = *emitters_[i];
-        step(emitter, dt);
-        if (emitter.alive()) {
-            ++i;
-        } else {
-            emitter.registered_ = false;
-            emitters_.erase(emitters_.begin() + std::ptrdiff_t(i));
-        }
+    // Finished emitters leave the list, the rest keeping their order, in one pass however many
+    // finish together; they come back when played again.
+    std::size_t kept = 0;
+    for (ParticleEmitter* emitter : emitters_) {
+        step(*emitter, dt);
+        if (emitter->alive()) emitters_[kept++] = emitter;
+        else emitter->registered_ = false;
     }
+    emitters_.resize(kept);
 }
 
 void ParticleSystem::step(ParticleEmitter& e, float dt) {
