@@ -38,13 +38,18 @@ void ParticleEmitter::PlayCue(std::string name) {
     if (!cue.empty() && name == cue && is_active_and_enabled()) Play();
 }
 
+namespace {
+// How far through its life a particle is, 0 … 1.
+float life_fraction(const Particle& p) { return p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f; }
+}  // namespace
+
 float ParticleEmitter::size_of(const Particle& p) const {
-    const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+    const float t = life_fraction(p);
     return (start_size + (end_size - start_size) * t) * p.size_scale;
 }
 
 Color ParticleEmitter::color_of(const Particle& p) const {
-    const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+    const float t = life_fraction(p);
     return {start_color.r + (end_color.r - start_color.r) * t, start_color.g + (end_color.g - start_color.g) * t,
             start_color.b + (end_color.b - start_color.b) * t, start_color.a + (end_color.a - start_color.a) * t};
 }
