@@ -446,7 +446,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
     glFrontFace(GL_CW);
     // The frame's light, fog and view go into each lit program as a draw first uses it.
     const Vec3 to_light = -light_direction_;
-    const Vec3 eye_position = camera.transform().position();
+    const Vec3 eye = camera.transform().position(), forward = camera.transform().forward();
     GLuint bound_program = 0;
     auto use_lit = [&](int surface, bool receive) {
         const LitProgram& lit = lit_program(surface, shadows && receive, quality.shadow_taps, quality.surface_detail);
@@ -459,7 +459,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
         glUniform3f(lit.light_color, light_color_.r, light_color_.g, light_color_.b);
         glUniform3f(lit.ambient_sky, ambient_.r, ambient_.g, ambient_.b);
         glUniform3f(lit.ambient_ground, ambient_ground_.r, ambient_ground_.g, ambient_ground_.b);
-        glUniform3f(lit.eye, eye_position.x, eye_position.y, eye_position.z);
+        glUniform3f(lit.eye, eye.x, eye.y, eye.z);
         glUniform3f(lit.fog_color, sky_horizon_.r, sky_horizon_.g, sky_horizon_.b);
         // Without fog the range starts beyond anything drawn.
         glUniform2f(lit.fog_range, fog_end_ > 0 ? fog_start_ : 1e30f, fog_end_ > 0 ? fog_end_ : 2e30f);
@@ -476,7 +476,6 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
                                   MeshKind::cylinder, MeshKind::rounded_cylinder, MeshKind::capsule,
                                   MeshKind::sphere,  MeshKind::cone,     MeshKind::plane};
     static_assert(std::size(order) == mesh_kind_count, "every mesh kind is drawn");
-    const Vec3 eye = camera.transform().position(), forward = camera.transform().forward();
     std::vector<const Item*>& visible = picked_;
     for (MeshKind kind : order) {
         const int k = static_cast<int>(kind);
