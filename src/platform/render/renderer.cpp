@@ -100,8 +100,9 @@ void Renderer::render() {
     const float scale = std::clamp(quality.scene_scale, 0.25f, 1.0f);
     const int scene_width = std::max(1, int(std::lround(float(width) * scale)));
     const int scene_height = std::max(1, int(std::lround(float(height) * scale)));
-    const bool smooth = quality.smooth_edges && samples == 0 && scene_width == width && scene_height == height;
-    const bool own_target = smooth || samples > 1 || scene_width != width || scene_height != height;
+    const bool full_size = scene_width == width && scene_height == height;
+    const bool smooth = quality.smooth_edges && samples == 0 && full_size;
+    const bool own_target = smooth || samples > 0 || !full_size;
     const GLuint scene_target = own_target ? gpu_->multisample.prepare(scene_width, scene_height, samples) : target;
     gpu_->scene.draw(engine_, scene_target, scene_width, scene_height, {float(width), float(height)}, stats_);
     // Particles test against the scene's depth, which only the scene's own target holds.
