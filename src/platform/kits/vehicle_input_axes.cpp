@@ -36,11 +36,19 @@ float further_from_zero(float a, float b) {
     return std::fabs(b) > std::fabs(a) ? b : a;
 }
 
+// The named axes this component defines, taken away whole before they are defined again and
+// when it switches off.
+void remove_own_axes(input::NamedAxes& axes) {
+    for (const char* name : {VehicleInputAxes::look_x, VehicleInputAxes::look_y, VehicleInputAxes::gun_sight,
+                             VehicleInputAxes::switch_vehicle})
+        axes.remove(name);
+}
+
 }  // namespace
 
 void VehicleInputAxes::on_enable() {
     input::NamedAxes& axes = input::InputSystem::of(engine()).axes();
-    for (const char* name : {look_x, look_y, gun_sight, switch_vehicle}) axes.remove(name);
+    remove_own_axes(axes);
     axes.define(moved(look_x, input::AxisInput::mouse_x, 0.1f));
     axes.define(moved(look_x, input::AxisInput::right_stick_x, 1));
     axes.define(moved(look_y, input::AxisInput::mouse_y, 0.1f));
@@ -60,8 +68,7 @@ void VehicleInputAxes::update() {
 
 void VehicleInputAxes::on_disable() {
     stick_ = {};
-    input::NamedAxes& axes = input::InputSystem::of(engine()).axes();
-    for (const char* name : {look_x, look_y, gun_sight, switch_vehicle}) axes.remove(name);
+    remove_own_axes(input::InputSystem::of(engine()).axes());
     input::VirtualInput::unregister_axis(engine(), drive);
     input::VirtualInput::unregister_axis(engine(), turn);
 }
