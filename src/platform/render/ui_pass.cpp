@@ -395,10 +395,10 @@ void UiPass::add_focus_frame(const GameObject& focused) {
     const ui::Rect r = placement.screen_rect();
     constexpr float thickness = 8;  // canvas units
     constexpr Color frame_color{1.0f, 1.0f, 1.0f, 1.0f};  // white stands out on every button colour
-    const float t = std::max(2.0f, thickness * std::min(std::abs(placement.scale.x), std::abs(placement.scale.y)));
+    const float units = std::min(std::abs(placement.scale.x), std::abs(placement.scale.y));  // pixels per canvas unit
+    const float t = std::max(2.0f, thickness * units);
     // A rounded element gets a frame rounded to match.
     const ui::Image* image = focused.get_component<ui::Image>();
-    const float units = std::min(std::abs(placement.scale.x), std::abs(placement.scale.y));
     const Vec2 half = r.size() * 0.5f + Vec2{t, t};
     const float radius = image && image->corner_radius > 0 ? std::min(image->corner_radius * units + t, std::min(half.x, half.y)) : 0.0f;
     const ui::Rect outer{{r.min.x - t, r.min.y - t}, {r.max.x + t, r.max.y + t}};
