@@ -60,6 +60,13 @@ def with_surface(objects, surface):
     return objects
 
 
+def level_sky():
+    """The levels' RenderSettings: a sky from a pale horizon to a deeper blue, a cool fill from
+    above and a warm bounce from the ground, and fog that lifts the far country into the horizon."""
+    return obj("RenderSettings", [comp("RenderSettings", ambient_light="#7a8aa6", ground_light="#7a6a56", sky=True,
+                                       sky_top="#3f7fd6", sky_horizon="#cfe4f5", fog_start=60, fog_end=450)])
+
+
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, position=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
     """A rect transform; without anchor_max both anchors are anchor_min."""
     return comp("RectTransform", anchor_min=list(anchor_min), anchor_max=list(anchor_max or anchor_min),

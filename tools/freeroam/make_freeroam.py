@@ -19,9 +19,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "menus"))
 
 from characters import OUTFITS, character_model  # noqa: E402
 from make_gameplay import character_controller  # noqa: E402
-from scene_data import comp, full_screen, mesh, obj, rect, ref, ui  # noqa: E402
-from ui_kit import ACCENT, MUTED, NEUTRAL, PLAY, back_shortcut, binding, button, check_refs, label, \
-    loading_bar, set_active  # noqa: E402
+from scene_data import comp, full_screen, level_sky, mesh, obj, rect, ref, ui  # noqa: E402
+from ui_kit import ACCENT, PLAY, back_to_menu, button, check_refs, label, mode_loading_panel  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..", "data")
 
@@ -193,19 +192,12 @@ def controls():
                            comp("Image", color=PLAY + "c0", corner_radius=120, shadow=10),
                            comp("OnScreenButton", control_path=RUN_CONTROL)],
              [label("Label", "RUN", (0, 0), (220, 100), font_size=64)])
-    back = button("BackButton", "Back", (150, -80), (220, 100),
-                  [set_active(LOADING, True), binding(LOADING, "LoadingIngame", "LoadScene", argument="Text",
-                                                      text_value="MainMenu")],
-                  color=NEUTRAL, font_size=44, anchor=(0, 1), extra_components=[back_shortcut()])
+    back = back_to_menu(LOADING)
     hint = ui("Hint", [rect((0.5, 1), (0.5, 1), (0, -60), (1100, 70)), comp("Image", color="#00000070",
                                                                          raycast_target=False, corner_radius=20)],
               [label("Text", "Stick: walk      Right side: look around      RUN or Shift: run", (0, 0), (1080, 60),
                      font_size=34)])
-    loading = ui("LoadingPanel", [full_screen(), comp("Image", color="#141a2b", raycast_target=True),
-                                  comp("LoadingIngame", LoadingBar=ref(LOADING + "/Bar"))], [
-        # The menus' loading bar: a rounded accent bar in its frame.
-        label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED),
-    ] + loading_bar(), active=False)
+    loading = mode_loading_panel(LOADING)
     return ui(CANVAS, [comp("Canvas"), full_screen()], [swipe, stick, run, back, hint, loading])
 
 
@@ -214,8 +206,7 @@ def freeroam_scene():
         obj("Directional Light", [comp("Light", color="#fff4e0", intensity=1.15, shadows=True, ambient="#5a6478")],
             rotation=[50, -30, 0]),
         # The levels' sky, sky and ground fill, and fog that lifts the far country into the horizon.
-        obj("RenderSettings", [comp("RenderSettings", ambient_light="#7a8aa6", ground_light="#7a6a56", sky=True,
-                                    sky_top="#3f7fd6", sky_horizon="#cfe4f5", fog_start=60, fog_end=450)]),
+        level_sky(),
         # The carrying levels' calm theme, at the menu's music volume.
         obj("Music", [comp("AudioSource", clip="audio/carry_theme.wav", loop=True, play_on_awake=True,
                            mix_gain=MUSIC_MIX), comp("MusicOnOff", IsMusic=True)]),

@@ -24,7 +24,7 @@ from characters import CHARACTERS, axe_visual, character_model  # noqa: E402
 from models import aircraft, guns, tanks  # noqa: E402
 from models import props as prop_models  # noqa: E402
 from level_files import LevelFileError, load_levels  # noqa: E402
-from scene_data import UI, comp, full_screen, mesh, obj, rect, ref, ui, with_surface  # noqa: E402
+from scene_data import UI, comp, full_screen, level_sky, mesh, obj, rect, ref, ui, with_surface  # noqa: E402
 from menus.ui_kit import loading_bar  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..", "data")
@@ -792,10 +792,7 @@ def gameplay_scene(levels):
     objects = [
         obj("Directional Light", [comp("Light", color="#fff4e0", intensity=1.1, shadows=True,
                                        ambient="#5a6478")], rotation=[50, -30, 0]),
-        # A sky from a pale horizon to a deeper blue, a cool fill from above and a warm bounce from
-        # the ground, and fog that lifts the far country into the horizon.
-        obj("RenderSettings", [comp("RenderSettings", ambient_light="#7a8aa6", ground_light="#7a6a56", sky=True,
-                                    sky_top="#3f7fd6", sky_horizon="#cfe4f5", fog_start=60, fog_end=450)]),
+        level_sky(),
         obj("adInitialize", [comp("adInitialize", AdManagerPrefb="templates/AdManager.json")]),
         obj("AdsRelay", [comp("Relay_AdsManager")]),
         # Reports each level's start, completion and failure to the analytics service.

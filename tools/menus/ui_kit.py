@@ -113,6 +113,24 @@ def back_shortcut():
     return comp("ButtonShortcut", **BACK_KEYS)
 
 
+def mode_loading_panel(path):
+    """The loading screen of a scene opened from the main menu's extra modes, at `path`: hidden
+    until the scene is left, then the menus' loading bar under a "Loading..." caption."""
+    return ui("LoadingPanel", [full_screen(), comp("Image", color=BACKDROP, raycast_target=True),
+                               comp("LoadingIngame", LoadingBar=ref(path + "/Bar"))], [
+        label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED),
+    ] + loading_bar(), active=False)
+
+
+def back_to_menu(loading):
+    """Such a scene's Back button at the top left (Esc, Backspace and the pad's B press it): it
+    shows the scene's loading panel at `loading`, which loads the main menu."""
+    return button("BackButton", "Back", (150, -80), (220, 100),
+                  [set_active(loading, True), binding(loading, "LoadingIngame", "LoadScene", argument="Text",
+                                                      text_value="MainMenu")],
+                  color=NEUTRAL, font_size=44, anchor=(0, 1), extra_components=[back_shortcut()])
+
+
 def padlock(name, position, scale=1.0, color="#8b93a7"):
     """The UI's padlock icon."""
     return icon(name, "Lock", position, 90 * scale, color)

@@ -15,9 +15,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "menus"))
 
-from scene_data import comp, full_screen, mesh, obj, rect, ref, ui, write_json  # noqa: E402
-from ui_kit import ACCENT, DANGER, MUTED, NEUTRAL, PRIMARY, back_shortcut, binding, button, check_refs, label, \
-    loading_bar, set_active  # noqa: E402
+from scene_data import comp, full_screen, level_sky, mesh, obj, rect, ref, ui, write_json  # noqa: E402
+from ui_kit import ACCENT, DANGER, PRIMARY, back_to_menu, binding, button, check_refs, label, \
+    mode_loading_panel  # noqa: E402
 from models import tanks  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..", "data")
@@ -185,21 +185,14 @@ def canvas():
                [label("Label", "SIGHT", (0, 0), (200, 80), font_size=48)])
     switch = button("SwitchButton", "Next tank", (-200, 520), (300, 110), [call("VehicleSelector", "Switch")],
                     color=PRIMARY, font_size=42, anchor=(1, 0))
-    back = button("BackButton", "Back", (150, -80), (220, 100),
-                  [set_active(LOADING, True), binding(LOADING, "LoadingIngame", "LoadScene", argument="Text",
-                                                      text_value="MainMenu")],
-                  color=NEUTRAL, font_size=44, anchor=(0, 1), extra_components=[back_shortcut()])
+    back = back_to_menu(LOADING)
     hint = label("Hint", "W A S D / left stick drive  ·  mouse / right stick look  ·  hold right mouse, G or LT "
                  "for the gun sight  ·  Tab / Y next tank", (60, -60), (1300, 60), font_size=28, color="#2b3346",
                  anchor=(0.5, 1))
     # The UI's own target icon: a ringed cross-hair that reads over sky and ground alike.
     reticle = ui("Reticle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120)),
                              comp("Image", color="#ff3030e0", raycast_target=False, icon="Target")])
-    loading = ui("LoadingPanel", [full_screen(), comp("Image", color="#141a2b", raycast_target=True),
-                                  comp("LoadingIngame", LoadingBar=ref(LOADING + "/Bar"))], [
-        # The menus' loading bar: a rounded accent bar in its frame.
-        label("Text", "Loading...", (0, -180), (800, 70), font_size=48, color=MUTED),
-    ] + loading_bar(), active=False)
+    loading = mode_loading_panel(LOADING)
     # The on-screen controls show for a finger only: with keys and a mouse the look pad would
     # take the right mouse button's presses for itself, and the gun sight would not come.
     on_screen = [ref(CANVAS + "/" + n) for n in ("LookPad", "DriveStick", "GunSightButton", "SwitchButton")]
@@ -214,8 +207,7 @@ def tankyard_scene():
         obj("Directional Light", [comp("Light", color="#fff1dc", intensity=1.1, shadows=True, ambient="#5d6678")],
             rotation=[48, -35, 0]),
         # The levels' sky, sky and ground fill, and fog beyond the walls.
-        obj("RenderSettings", [comp("RenderSettings", ambient_light="#7a8aa6", ground_light="#7a6a56", sky=True,
-                                    sky_top="#3f7fd6", sky_horizon="#cfe4f5", fog_start=60, fog_end=450)]),
+        level_sky(),
         # The knock-down levels' theme, a little under the engines, at the menu's music volume.
         obj("Music", [comp("AudioSource", clip="audio/destroy_theme.wav", loop=True, play_on_awake=True,
                            mix_gain=MUSIC_MIX), comp("MusicOnOff", IsMusic=True)]),
