@@ -99,17 +99,14 @@ def tank(name, vehicle_id, position, heading, paint, trim):
             if turned:
                 w["rotation"] = turned
             driven.append(wheels_path + "/" + wname)
-            w_road = [w]
-            for k, rz in enumerate((z * 0.32,)):
-                rname = "Road%s%d" % (tag, i)
-                r = obj(rname, [comp("MeshRenderer", mesh="RoundedCylinder", color="#3d3d3d"),
-                                comp("Wheel_Sync_CS", referenceWheel=ref(wheels_path + "/" + wname))],
-                        [mesh("Hub", "Box", trim, position=(0, 1.2, 0.3), scale=(0.3, 0.3, 0.3))],
-                        position=[-WHEEL_DROP - 0.05, side * TRACK_X, round(rz, 3)], scale=[0.8, 0.2, 0.8])
-                if turned:
-                    r["rotation"] = turned
-                w_road.append(r)
-            road += w_road
+            # A road wheel between each drive wheel and the middle turns with it.
+            r = obj("Road%s%d" % (tag, i), [comp("MeshRenderer", mesh="RoundedCylinder", color="#3d3d3d"),
+                                            comp("Wheel_Sync_CS", referenceWheel=ref(wheels_path + "/" + wname))],
+                    [mesh("Hub", "Box", trim, position=(0, 1.2, 0.3), scale=(0.3, 0.3, 0.3))],
+                    position=[-WHEEL_DROP - 0.05, side * TRACK_X, round(z * 0.32, 3)], scale=[0.8, 0.2, 0.8])
+            if turned:
+                r["rotation"] = turned
+            road += [w, r]
     holder = obj("Wheels", children=road, rotation=[0, 0, 90])
 
     # The hull and turret look like the levels' tanks (tools/models/tanks.py); the belts run
