@@ -27,6 +27,13 @@ struct ParticleTest : ::testing::Test {
         e.Play();  // the hook has played it with the defaults already; this takes the settings above
         return e;
     }
+    // One long-lived particle leaving at `speed` once played, after the caller's own settings.
+    ParticleEmitter& add_one_particle(float speed) {
+        ParticleEmitter& e = add_emitter(1, 0, false);
+        e.lifetime_min = e.lifetime_max = 5;
+        e.speed_min = e.speed_max = speed;
+        return e;
+    }
     void run(float seconds) {
         for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) engine.frame(1.0 / 60);
     }
@@ -120,28 +127,22 @@ TEST_F(ParticleTest, StopLetsLiveParticlesFinish) {
 }
 
 TEST_F(ParticleTest, GravityPullsDownDragSlowsAndLocalSpaceFollowsTheObject) {
-    ParticleEmitter& e = add_emitter(1, 0, false);
-    e.lifetime_min = e.lifetime_max = 5;
-    e.speed_min = e.speed_max = 0;
+    ParticleEmitter& e = add_one_particle(0);
     e.gravity = 10;
     e.Play();
     run(0.5f);
     ASSERT_EQ(e.particles().size(), 1u);
     EXPECT_LT(e.particles()[0].position.y, -0.5f);
 
-    ParticleEmitter& slowed = add_emitter(1, 0, false);
-    slowed.lifetime_min = slowed.lifetime_max = 5;
-    slowed.speed_min = slowed.speed_max = 4;
+    ParticleEmitter& slowed = add_one_particle(4);
     slowed.drag = 2;
     slowed.Play();
     run(1.0f);
     ASSERT_EQ(slowed.particles().size(), 1u);
     EXPECT_LT(length(slowed.particles()[0].velocity), 1.0f);
 
-    ParticleEmitter& carried = add_emitter(1, 0, false);
+    ParticleEmitter& carried = add_one_particle(0);
     carried.world_space = false;
-    carried.lifetime_min = carried.lifetime_max = 5;
-    carried.speed_min = carried.speed_max = 0;
     carried.Play();
     engine.frame(1.0 / 60);
     carried.transform().set_position({10, 0, 0});
@@ -166,10 +167,6 @@ TEST_F(ParticleTest, SizeAndColourFollowTheParticleAge) {
     p.age = 5;
     EXPECT_FLOAT_EQ(e.size_of(p), 3) << "held at the end of the curve";
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(ParticleTest, CuePlaysOnlyTheEmittersNamedByIt) {
     GameObject& o = engine.create_object("Character");
