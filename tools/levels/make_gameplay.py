@@ -25,7 +25,9 @@ from models import aircraft, guns, tanks  # noqa: E402
 from models import props as prop_models  # noqa: E402
 from level_files import LevelFileError, load_levels  # noqa: E402
 from scene_data import UI, comp, full_screen, level_sky, mesh, obj, rect, ref, ui, with_surface  # noqa: E402
-from menus.ui_kit import loading_bar  # noqa: E402
+# The UI's look is the menus' own: rounded corners and soft shadows (canvas units), and a dark
+# shadow under text so it reads over the bright level.
+from menus.ui_kit import GOLD, RADIUS, SHADOW, TEXT_SHADOW, loading_bar  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..", "data")
 
@@ -46,14 +48,6 @@ def turn(position, heading):
     x, y, z = position
     h = math.radians(heading)
     return (round(x * math.cos(h) + z * math.sin(h), 4), y, round(-x * math.sin(h) + z * math.cos(h), 4))
-
-
-# The UI's look, as the menus have it: rounded corners and soft shadows (canvas units), and a
-# dark shadow under text so it reads over the bright level.
-RADIUS = 26
-SHADOW = 14
-TEXT_SHADOW = "#00000090"
-GOLD = "#ffd23f"
 
 
 def label(name, text, anchor, position, size, font_size=48, color="#ffffff", alignment="MiddleCenter", **props):
