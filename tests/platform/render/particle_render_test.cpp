@@ -15,11 +15,7 @@ struct ParticleRenderTest : render_test::RenderFixture {
 
     void SetUp() override {
         RenderFixture::SetUp();
-        GameObject& o = engine.create_object("Main Camera");
-        o.set_tag("MainCamera");
-        o.transform().set_position({0, 1, -8});
-        o.transform().look_at({0, 1, 0});
-        camera = &o.add_component<Camera>();
+        camera = &add_camera({0, 1, -8}, {0, 1, 0});
         camera->clear_color = {0.1f, 0.1f, 0.1f, 1};
     }
     effects::ParticleEmitter& explosion(Vec3 at) {
