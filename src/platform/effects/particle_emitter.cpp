@@ -16,10 +16,7 @@ void ParticleEmitter::Play() {
     pending_burst_ = std::max(burst_count, 0);
     emitted_for_ = 0;
     rate_carry_ = 0;
-    if (!registered_ && is_active_and_enabled()) {
-        engine().system<ParticleSystem>().add(*this);
-        registered_ = true;
-    }
+    if (!registered_ && is_active_and_enabled()) engine().system<ParticleSystem>().add(*this);
 }
 
 void ParticleEmitter::Stop() {
@@ -30,7 +27,7 @@ void ParticleEmitter::Stop() {
 void ParticleEmitter::Clear() {
     Stop();
     if (auto* system = registered_ ? engine().find_system<ParticleSystem>() : nullptr) system->remove(*this);
-    registered_ = false;
+    registered_ = false;  // also when its engine's system is already gone
     particles_.clear();
 }
 

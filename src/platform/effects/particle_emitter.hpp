@@ -75,7 +75,7 @@ private:
     int pending_burst_ = 0;
     float emitted_for_ = 0;   // seconds of emission so far this play
     float rate_carry_ = 0;    // fraction of a particle owed from the last frame
-    bool registered_ = false;
+    bool registered_ = false;  // on the particle system's list; the system keeps it
 };
 
 }  // namespace platform::effects

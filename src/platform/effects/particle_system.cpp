@@ -10,15 +10,18 @@
 
 namespace platform::effects {
 
+// The emitter's own flag says whether it is on the list, so adding never searches it.
 void ParticleSystem::add(ParticleEmitter& emitter) {
-    if (std::find(emitters_.begin(), emitters_.end(), &emitter) == emitters_.end()) emitters_.push_back(&emitter);
+    if (emitter.registered_) return;
+    emitter.registered_ = true;
+    emitters_.push_back(&emitter);
 }
 
 void ParticleSystem::remove(ParticleEmitter& emitter) {
-    auto it = std::find(emitters_.begin(), emitters_.end(), &emitter);
-    if (it == emitters_.end()) return;
+    if (!emitter.registered_) return;
+    emitter.registered_ = false;
     live_ -= int(emitter.particles_.size());
-    emitters_.erase(it);
+    emitters_.erase(std::find(emitters_.begin(), emitters_.end(), &emitter));
 }
 
 void ParticleSystem::simulate(float dt) {
