@@ -1,10 +1,11 @@
 // What the two synthesisers share: the sample rate and sample buffers, a seeded noise source, a
 // plucked envelope, note pitches, the wrapping loop writer and the mono 16-bit WAV writer.
-// Header-only: each tool is one program.
+// Header-only, so each tool stays one program; the WAV bytes come from the engine's encoder.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "platform/audio/wav_file.hpp"
 
 namespace synth {
 
@@ -58,28 +61,12 @@ struct Loop {
     }
 };
 
-// Mono, `rate` Hz, 16-bit PCM; samples beyond ±1 are clipped.
+// Mono, `rate` Hz, 16-bit PCM, through the engine's own encoder; samples beyond ±1 are clipped.
 inline void write_wav(const std::filesystem::path& file, const Samples& s) {
-    std::vector<unsigned char> out;
-    auto put = [&](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) out.push_back((v >> (8 * i)) & 0xFF);
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    const auto data_size = std::uint32_t(s.size() * 2);
-    tag("RIFF");
-    put(36 + data_size, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);  // mono
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(data_size, 4);
-    for (double v : s) put(std::uint16_t(std::int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767))), 2);
+    std::vector<std::int16_t> pcm(s.size());
+    std::transform(s.begin(), s.end(), pcm.begin(),
+                   [](double v) { return std::int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767)); });
+    const std::vector<std::byte> out = platform::audio::encode_wav(pcm, 1, rate);
     std::ofstream f(file, std::ios::binary);
     f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
     if (!f) throw std::runtime_error("cannot write " + file.string());
