@@ -48,6 +48,18 @@ struct Glide {
     }
 };
 
+// State-variable band-pass whose centre (Hz) moves from sample to sample: the swishes. A larger
+// `damping` widens the band.
+struct SweptBand {
+    double damping, low = 0, band = 0;
+    double operator()(double x, double centre) {
+        const double f = 2 * std::sin(pi * centre / rate);
+        low += f * band;
+        band += f * (x - low - damping * band);
+        return band;
+    }
+};
+
 // Scales to a peak of `peak` and fades the last few milliseconds so clips end on silence.
 void finish(Samples& s, double peak, bool fade_out = true) {
     double top = 0;
@@ -135,14 +147,10 @@ Samples hit() {
 Samples throw_swish() {
     Samples s(frames(0.32));
     Noise noise(31);
-    double low = 0, band = 0;
+    SweptBand swish{0.6};
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = time_of(i);
-        const double centre = 350 * std::pow(6.0, t / 0.32);
-        const double f = 2 * std::sin(pi * centre / rate);
-        low += f * band;
-        band += f * (noise.next() - low - 0.6 * band);
-        s[i] = band * std::pow(std::sin(pi * t / 0.32), 2);
+        s[i] = swish(noise.next(), 350 * std::pow(6.0, t / 0.32)) * std::pow(std::sin(pi * t / 0.32), 2);
     }
     finish(s, 0.6);
     return s;
@@ -274,15 +282,10 @@ Samples locked() {
 Samples slide() {
     Samples s(frames(0.18));
     Noise noise(17);
-    double low = 0, band = 0;  // state-variable filter, centre sweeping upwards
+    SweptBand swish{0.5};  // centre sweeping upwards
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = time_of(i);
-        const double centre = 500 * std::pow(8.0, t / 0.18);
-        const double f = 2 * std::sin(pi * centre / rate);
-        low += f * band;
-        const double high = noise.next() - low - 0.5 * band;
-        band += f * high;
-        s[i] = band * std::sin(pi * t / 0.18);
+        s[i] = swish(noise.next(), 500 * std::pow(8.0, t / 0.18)) * std::sin(pi * t / 0.18);
     }
     finish(s, 0.5);
     return s;
