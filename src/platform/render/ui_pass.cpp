@@ -418,8 +418,8 @@ void UiPass::collect(const GameObject& object, int order, bool in_canvas) {
         }
     for (const auto& c : object.components()) {
         if (!c->enabled()) continue;
-        if (const auto* image = dynamic_cast<const ui::Image*>(c.get())) entries_.push_back({order, image, nullptr});
-        else if (const auto* text = dynamic_cast<const ui::Text*>(c.get())) entries_.push_back({order, nullptr, text});
+        if (const auto* image = component_as<ui::Image>(c.get())) entries_.push_back({order, image, nullptr});
+        else if (const auto* text = component_as<ui::Text>(c.get())) entries_.push_back({order, nullptr, text});
     }
     for (const auto& child : object.children()) collect(*child, order, in_canvas);
 }
