@@ -123,7 +123,7 @@ void ParticlePass::draw(Engine& engine, const Camera* camera, GLuint target, int
     glUseProgram(program_);
     glUniformMatrix4fv(view_projection_, 1, GL_FALSE, camera->view_projection().m);
     const Transform& ct = camera->transform();
-    const Vec3 right = ct.rotation() * Vec3{1, 0, 0}, up = ct.rotation() * Vec3{0, 1, 0};
+    const Vec3 right = ct.right(), up = ct.up();
     glUniform3f(right_, right.x, right.y, right.z);
     glUniform3f(up_, up.x, up.y, up.z);
     glBindVertexArray(vao_);
