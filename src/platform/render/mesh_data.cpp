@@ -244,4 +244,20 @@ float mesh_bounding_radius(MeshKind kind) {
     return radii[static_cast<std::size_t>(kind)];
 }
 
+const MeshBounds& mesh_bounds(MeshKind kind) {
+    static const std::array<MeshBounds, mesh_kind_count> bounds = [] {
+        std::array<MeshBounds, mesh_kind_count> b{};
+        for (int k = 0; k < mesh_kind_count; ++k) {
+            MeshBounds& out = b[std::size_t(k)];
+            out.min = out.max = mesh_data(static_cast<MeshKind>(k)).vertices.front().position;
+            for (const MeshVertex& v : mesh_data(static_cast<MeshKind>(k)).vertices) {
+                out.min = {std::min(out.min.x, v.position.x), std::min(out.min.y, v.position.y), std::min(out.min.z, v.position.z)};
+                out.max = {std::max(out.max.x, v.position.x), std::max(out.max.y, v.position.y), std::max(out.max.z, v.position.z)};
+            }
+        }
+        return b;
+    }();
+    return bounds[static_cast<std::size_t>(kind)];
+}
+
 }  // namespace platform::render

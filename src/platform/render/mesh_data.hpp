@@ -33,4 +33,10 @@ const MeshData& mesh_data(MeshKind kind);
 // Radius of the sphere around the origin that holds the unit mesh of `kind`.
 float mesh_bounding_radius(MeshKind kind);
 
+// The box, in the mesh's own axes, that holds the unit mesh of `kind`.
+struct MeshBounds {
+    Vec3 min, max;
+};
+const MeshBounds& mesh_bounds(MeshKind kind);
+
 }  // namespace platform::render

@@ -53,6 +53,34 @@ bool sphere_visible(const std::array<Plane, 6>& planes, Vec3 centre, float radiu
 // A plane's face (its local up) in the world.
 Vec3 plane_face(const float (&model)[16]) { return {model[4], model[5], model[6]}; }
 
+Mat4 to_mat4(const float (&model)[16]) {
+    Mat4 m;
+    std::copy(std::begin(model), std::end(model), m.m);
+    return m;
+}
+
+// A box far thinner than it is wide and long (a floor, a road, water) is ground, like a plane.
+bool is_slab(const float (&model)[16]) {
+    const float x = length(Vec3{model[0], model[1], model[2]}), y = length(Vec3{model[4], model[5], model[6]}),
+                z = length(Vec3{model[8], model[9], model[10]});
+    return y > 0 && y <= 0.05f * std::min(x, z);
+}
+
+// A flat ground's face towards the light, as a plane mesh's model matrix: a plane is its own;
+// a slab's is its top (or bottom, if that is the lit one), the plane mesh's 10 m shrunk to the
+// unit box.
+Mat4 lit_face(MeshKind kind, const float (&model)[16], Vec3 to_light) {
+    const Mat4 m = to_mat4(model);
+    if (kind == MeshKind::plane) return m;
+    const float side = dot(Vec3{model[4], model[5], model[6]}, to_light) >= 0 ? 1.0f : -1.0f;
+    Mat4 face;
+    face.at(0, 0) = 0.1f;
+    face.at(1, 1) = side;
+    face.at(2, 2) = 0.1f;
+    face.at(1, 3) = 0.5f * side;
+    return m * face;
+}
+
 // Left-handed orthographic projection: view x, y within ±half, view z 0 … depth to -1 … 1.
 Mat4 orthographic(float half, float depth) {
     Mat4 out;
@@ -293,6 +321,10 @@ void ScenePass::gather(Engine& engine) {
 int ScenePass::upload(MeshKind kind, std::span<const Item* const> items) {
     staging_.clear();
     for (const Item* item : items) staging_.push_back(item->instance);
+    return upload_staging(kind);
+}
+
+int ScenePass::upload_staging(MeshKind kind) {
     if (staging_.empty()) return 0;
     glBindBuffer(GL_ARRAY_BUFFER, kinds_[static_cast<std::size_t>(kind)].instances);
     // Fresh storage every time, so the driver never waits for the previous draw to finish.
@@ -348,6 +380,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
     // around that slice's bounding sphere, reaching back towards the light for tall casters.
     Mat4 light_view_projection = Mat4::identity();
     const bool shadows = shadows_;
+    float shadow_fit_radius = 0;
     if (shadows) {
         const float near = std::max(camera.near_clip_plane, 0.001f);
         const float far = std::min(camera.far_clip_plane, shadow_distance_);
@@ -356,6 +389,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
         const float mid = (near + far) * 0.5f;
         const Vec3 corner_far{far * tan_x, far * tan_y, far};
         const float radius = std::max(distance(corner_far, Vec3{0, 0, mid}), 1.0f);
+        shadow_fit_radius = radius;
         const Transform& ct = camera.transform();
         Vec3 centre = ct.position() + ct.forward() * mid;
 
@@ -402,12 +436,16 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
             return false;
         };
         std::vector<const Item*>& casters = picked_;
+        casters_.clear();
         for (int k = 0; k < mesh_kind_count; ++k) {
             casters.clear();
+            const MeshBounds& bounds = mesh_bounds(static_cast<MeshKind>(k));
             for (const Item& item : items_[std::size_t(k)])
                 if (item.casts && sphere_visible(light_planes, item.centre, item.radius) &&
-                    (k != int(MeshKind::plane) || casts_onto_something(item)))
+                    (k != int(MeshKind::plane) || casts_onto_something(item))) {
                     casters.push_back(&item);
+                    casters_.push_back(caster_box(to_mat4(item.instance.model), bounds.min, bounds.max, &item));
+                }
             const int count = upload(static_cast<MeshKind>(k), casters);
             if (!count) continue;
             glBindVertexArray(kinds_[std::size_t(k)].vao);
@@ -476,40 +514,108 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
                                   MeshKind::cylinder, MeshKind::rounded_cylinder, MeshKind::capsule,
                                   MeshKind::sphere,  MeshKind::cone,     MeshKind::plane};
     static_assert(std::size(order) == mesh_kind_count, "every mesh kind is drawn");
-    std::vector<const Item*>& visible = picked_;
-    for (MeshKind kind : order) {
-        const int k = static_cast<int>(kind);
-        visible.clear();
-        for (const Item& item : items_[std::size_t(k)]) {
-            if (sphere_visible(planes, item.centre, item.radius)) visible.push_back(&item);
-            else ++stats.meshes_culled;
+
+    // Where shadows can fall on the flat grounds in view, which everywhere else are drawn plainly
+    // lit: their parts go first, lifted a hair towards the camera, so the whole grounds drawn
+    // after them fail the depth test there rather than shade those pixels again.
+    for (MeshKind kind : {MeshKind::box, MeshKind::plane})
+        for (Item& item : items_[std::size_t(kind)]) item.shadow_parts = false;
+    ground_parts_.clear();
+    if (shadows) {
+        // The soft edge reaches two texels past a caster's outline in the map; one more for the
+        // texels its outline only partly covers.
+        const float margin = 3 * 2 * shadow_fit_radius / float(shadow_map_size_);
+        for (MeshKind kind : {MeshKind::box, MeshKind::plane}) {
+            grounds_.clear();
+            for (Item& item : items_[std::size_t(kind)])
+                if (item.receives && (kind == MeshKind::plane || is_slab(item.instance.model)) &&
+                    sphere_visible(planes, item.centre, item.radius))
+                    grounds_.push_back(&item);
+            find_ground_parts(kind, grounds_, margin);
         }
-        // One draw per surface and shadow flag (see the shader), near to far within each.
-        auto group = [](const Item* item) { return item->surface * 2 + int(item->receives); };
-        std::sort(visible.begin(), visible.end(), [&](const Item* a, const Item* b) {
+    }
+    auto draw_ground_parts = [&] {
+        if (ground_parts_.empty()) return;
+        std::stable_sort(ground_parts_.begin(), ground_parts_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        const KindBuffers& plane = kinds_[std::size_t(MeshKind::plane)];
+        glBindVertexArray(plane.vao);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(0.0f, -2.0f);
+        for (auto first = ground_parts_.begin(); first != ground_parts_.end();) {
+            const int surface = first->first;
+            staging_.clear();
+            for (; first != ground_parts_.end() && first->first == surface; ++first) staging_.push_back(first->second);
+            const int count = upload_staging(MeshKind::plane);
+            use_lit(surface, true);
+            glDrawElementsInstanced(GL_TRIANGLES, plane.index_count, GL_UNSIGNED_SHORT, nullptr, count);
+            ++stats.draw_calls;
+            stats.triangles += count * plane.index_count / 3;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+    };
+
+    // One draw per surface and shadow flag (see the shader), near to far within each.
+    auto group = [](const Item* item) { return item->surface * 2 + int(item->receives && !item->shadow_parts); };
+    auto draw_items = [&](MeshKind kind, std::vector<const Item*>& items) {
+        std::sort(items.begin(), items.end(), [&](const Item* a, const Item* b) {
             if (group(a) != group(b)) return group(a) < group(b);
             return dot(a->centre - eye, forward) - a->radius < dot(b->centre - eye, forward) - b->radius;
         });
-        if (visible.empty()) continue;
+        if (items.empty()) return;
+        const KindBuffers& buffers = kinds_[std::size_t(kind)];
         // A flat plane is seen from below too (terrain edges, ramps).
-        if (static_cast<MeshKind>(k) == MeshKind::plane) glDisable(GL_CULL_FACE);
-        glBindVertexArray(kinds_[std::size_t(k)].vao);
-        for (auto first = visible.begin(); first != visible.end();) {
+        if (kind == MeshKind::plane) glDisable(GL_CULL_FACE);
+        glBindVertexArray(buffers.vao);
+        for (auto first = items.begin(); first != items.end();) {
             const int key = group(*first);
-            const auto last = std::find_if(first, visible.end(), [&](const Item* i) { return group(i) != key; });
-            const int count = upload(static_cast<MeshKind>(k), std::span<const Item* const>(&*first, std::size_t(last - first)));
+            const auto last = std::find_if(first, items.end(), [&](const Item* i) { return group(i) != key; });
+            const int count = upload(kind, std::span<const Item* const>(&*first, std::size_t(last - first)));
             use_lit(key / 2, key % 2 != 0);
-            glDrawElementsInstanced(GL_TRIANGLES, kinds_[std::size_t(k)].index_count, GL_UNSIGNED_SHORT, nullptr, count);
+            glDrawElementsInstanced(GL_TRIANGLES, buffers.index_count, GL_UNSIGNED_SHORT, nullptr, count);
             ++stats.draw_calls;
             stats.meshes_drawn += count;
-            stats.triangles += count * kinds_[std::size_t(k)].index_count / 3;
+            stats.triangles += count * buffers.index_count / 3;
             first = last;
         }
-        if (static_cast<MeshKind>(k) == MeshKind::plane) glEnable(GL_CULL_FACE);
+        if (kind == MeshKind::plane) glEnable(GL_CULL_FACE);
+    };
+
+    std::vector<const Item*>& visible = picked_;
+    held_slabs_.clear();
+    for (MeshKind kind : order) {
+        visible.clear();
+        for (const Item& item : items_[static_cast<std::size_t>(kind)]) {
+            if (!sphere_visible(planes, item.centre, item.radius)) ++stats.meshes_culled;
+            else if (kind == MeshKind::box && item.shadow_parts) held_slabs_.push_back(&item);  // ground: drawn last
+            else visible.push_back(&item);
+        }
+        if (kind == MeshKind::plane) {
+            draw_ground_parts();
+            draw_items(MeshKind::box, held_slabs_);
+        }
+        draw_items(kind, visible);
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     if (sky_ && camera.clear_flags == ClearFlags::solid_color) draw_sky(view_projection);
+}
+
+void ScenePass::find_ground_parts(MeshKind kind, std::span<Item* const> grounds, float margin) {
+    for (Item* ground : grounds) {
+        const Mat4 face = lit_face(kind, ground->instance.model, -light_direction_);
+        const auto parts = shadow_footprints(face, light_direction_, casters_, margin, ground);
+        if (parts.size() == 1 && covers_whole_plane(parts.front())) continue;  // takes shadows all over
+        ground->shadow_parts = true;
+        for (const PlaneRect& part : parts) {
+            Instance instance = ground->instance;
+            const Mat4 m = plane_part(face, part);
+            std::copy(std::begin(m.m), std::end(m.m), instance.model);
+            ground_parts_.emplace_back(ground->surface, instance);
+        }
+    }
 }
 
 void ScenePass::draw_sky(const Mat4& view_projection) {

@@ -11,6 +11,7 @@
 
 #include "platform/math/matrix.hpp"
 #include "platform/render/mesh_data.hpp"
+#include "platform/render/shadow_footprint.hpp"
 
 namespace platform {
 class Engine;
@@ -56,6 +57,8 @@ private:
         // Compiled into the draw's program, so drawn in groups that share both.
         bool receives;
         int surface;
+        // A flat ground whose shadows are drawn as parts of it this frame: plainly lit itself.
+        bool shadow_parts = false;
     };
     struct KindBuffers {
         GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
@@ -66,6 +69,11 @@ private:
     void gather(Engine& engine);
     void draw_camera(Camera& camera, GLuint target, int width, int height, RenderStats& stats);
     int upload(MeshKind kind, std::span<const Item* const> items);
+    // Uploads staging_ as it stands.
+    int upload_staging(MeshKind kind);
+    // The parts of `grounds` where this frame's shadows can fall, into ground_parts_; marks the
+    // grounds drawn so.
+    void find_ground_parts(MeshKind kind, std::span<Item* const> grounds, float margin);
     void make_shadow_map(int size);
     void draw_sky(const Mat4& view_projection);
 
@@ -78,6 +86,11 @@ private:
     const Light* light_ = nullptr;
     const RenderSettings* settings_ = nullptr;
     std::vector<const Item*> picked_;
+    // What went into this camera's shadow map, and the parts of the grounds it can shadow, by surface.
+    std::vector<CasterBox> casters_;
+    std::vector<std::pair<int, Instance>> ground_parts_;
+    std::vector<Item*> grounds_;
+    std::vector<const Item*> held_slabs_;
     struct LitProgram {
         GLuint program = 0;
         GLint view_projection, light_view_projection, to_light, light_color, ambient_sky, ambient_ground, eye,
