@@ -1,7 +1,8 @@
 // Internal to the render module: anti-aliasing drawn over the finished scene rather than by
 // multisampling, which in the software rasteriser roughly doubles the cost of every triangle.
-// One pass over the view finds where the brightness changes sharply, works out which way the
-// edge runs and blends along it, so slanted edges come out smooth instead of stair-stepped.
+// It finds where the brightness changes sharply, works out which way the edge runs and blends
+// along it, so slanted edges come out smooth instead of stair-stepped. Only the parts of the view
+// with such a change are smoothed; the rest is copied as it is.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -15,13 +16,19 @@ public:
     EdgeSmoothingPass(const EdgeSmoothingPass&) = delete;
     EdgeSmoothingPass& operator=(const EdgeSmoothingPass&) = delete;
 
-    // Draws the scene in `scene` (a colour texture of the given size) into `target`, smoothed;
-    // leaves `target` bound for drawing.
-    void draw(GLuint scene, GLuint target, int width, int height);
+    // Draws the scene in `scene` (the colour texture of `scene_framebuffer`, of the given size)
+    // into `target` of the same size, smoothed; leaves `target` bound for drawing. Throws
+    // RenderError when the driver cannot make its own small target.
+    void draw(GLuint scene_framebuffer, GLuint scene, GLuint target, int width, int height);
 
 private:
-    GLuint program_ = 0, vao_ = 0;
-    GLint scene_uniform_ = -1, texel_uniform_ = -1;
+    // Marks, one pixel per tile of the view, the tiles with an edge to smooth.
+    void find_edges(GLuint scene, int width, int height);
+
+    GLuint program_ = 0, edges_program_ = 0, vao_ = 0;
+    GLuint edges_framebuffer_ = 0, edges_texture_ = 0;
+    int tile_columns_ = 0, tile_rows_ = 0;
+    bool by_tiles_ = false;
 };
 
 }  // namespace platform::render::detail

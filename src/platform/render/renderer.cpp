@@ -107,7 +107,7 @@ void Renderer::render() {
     gpu_->scene.draw(engine_, scene_target, scene_width, scene_height, {float(width), float(height)}, stats_);
     // Particles test against the scene's depth, which only the scene's own target holds.
     gpu_->particles.draw(engine_, gpu_->scene.last_camera(), scene_target, scene_width, scene_height, stats_);
-    if (smooth) gpu_->edge_smoothing.draw(gpu_->multisample.color_texture(), target, width, height);
+    if (smooth) gpu_->edge_smoothing.draw(scene_target, gpu_->multisample.color_texture(), target, width, height);
     else if (own_target) gpu_->multisample.resolve_into(target, width, height);
     gpu_->ui.draw(engine_, width, height, stats_);
 }
