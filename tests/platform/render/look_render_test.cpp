@@ -204,3 +204,62 @@ TEST_F(LookRenderTest, HighQualitySmoothsSlantedEdgesAndLowLeavesThemStepped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view whose size is not a multiple of the blocks the smoothing works in: a slanted edge
+// running into the last columns on the right must be smoothed there as it is on the left.
+TEST(EdgeSmoothingAtTheBorder, SlantedEdgesAreSmoothedUpToBothSidesOfAnOddSizedView) {
+    constexpr int odd_width = 483, odd_height = 273;
+    Engine engine;
+    WindowSettings settings;
+    settings.width = odd_width;
+    settings.height = odd_height;
+    settings.offscreen = true;
+    settings.vsync = false;
+    Renderer& renderer = engine.system<Renderer>();
+    try {
+        renderer.open(settings);
+    } catch (const RenderError& e) {
+        FAIL() << "no offscreen GL context: " << e.what();
+    }
+    set_render_quality(Quality::high);
+    GameObject& camera = engine.create_object("Main Camera");
+    camera.set_tag("MainCamera");
+    camera.transform().set_position({0, 0, -4});
+    camera.transform().look_at({0, 0, 0});
+    camera.add_component<Camera>().clear_color = {0, 0, 0, 1};
+    // Two tall, flat, tilted boards, each standing across one side of the view (at four metres
+    // the view's half width is 4.09 m), so each has a slanted edge running through its side's
+    // last columns.
+    for (float x : {-4.09f, 4.09f}) {
+        GameObject& board = engine.create_object("Board");
+        board.transform().set_position({x, 0, 0});
+        board.transform().set_euler_angles({0, 0, 20});
+        board.transform().set_local_scale({1, 20, 0.01f});
+        board.add_component<MeshRenderer>().color = {1, 1, 1, 1};
+    }
+    engine.frame(1.0 / 60);
+    renderer.render();
+    const Picture picture = renderer.read_pixels();
+    float face = 0;
+    for (int y = 0; y < odd_height; ++y)
+        for (int x = 0; x < odd_width; ++x) face = std::max(face, picture.at(x, y).brightness());
+    ASSERT_GT(face, 0.2f);
+    auto blended_in_columns = [&](int from, int to) {
+        int count = 0;
+        for (int y = 0; y < odd_height; ++y)
+            for (int x = from; x < to; ++x) {
+                const float b = picture.at(x, y).brightness();
+                if (b > 0.08f * face && b < 0.92f * face) ++count;
+            }
+        return count;
+    };
+    EXPECT_GE(blended_in_columns(0, 3), 8) << "the left edge is smoothed";
+    // Unsmoothed, the right-hand columns hold five such pixels, the left none.
+    EXPECT_GE(blended_in_columns(odd_width - 3, odd_width), 8) << "the last columns on the right are smoothed";
+    set_render_quality(Quality::high);
+    ui::Screen::reset();
+}
+
+}  // namespace
