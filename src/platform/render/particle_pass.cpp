@@ -17,6 +17,9 @@ namespace {
 
 constexpr int octagon_points = 8;
 constexpr float pi = 3.14159265f;
+// How many times over the sprites may cover the screen before they are drawn at half size: the
+// level's usual explosion six metres ahead covers it about three times over.
+constexpr float heavy_fill = 4;
 
 constexpr const char* sprite_vertex = R"(#version 330 core
 layout(location = 0) in vec2 a_corner;
@@ -38,15 +41,38 @@ void main() {
 // A soft round sprite: full in the middle, fading to nothing at the rim. What lies beyond the
 // rim comes out fully transparent rather than discarded, which blends to the same picture: a
 // shader that may discard loses the software rasteriser's early depth test, and smoke drawn
-// behind a wall would be shaded pixel by pixel.
+// behind a wall would be shaded pixel by pixel. Its colour comes out premultiplied, with the
+// share of what lies behind it that it hides as alpha: all of its own for smoke and dust, none
+// for fire and sparks, which only add light. So both kinds blend alike, and into one buffer.
 constexpr const char* sprite_fragment = R"(#version 330 core
 in vec2 v_corner;
 in vec4 v_color;
+uniform float u_hides;
 out vec4 o_color;
 void main() {
     float r = length(v_corner);
-    float soft = 1.0 - smoothstep(0.35, 1.0, r);
-    o_color = vec4(v_color.rgb, v_color.a * soft);
+    float a = v_color.a * (1.0 - smoothstep(0.35, 1.0, r));
+    o_color = vec4(v_color.rgb * a, a * u_hides);
+}
+)";
+
+// The half-size particles over the scene, filtered up: scene × what shows through + what they add.
+// Drawn over the screen's tiles the sprites touch only, each given by where it lies in the target.
+constexpr const char* composite_vertex = R"(#version 330 core
+layout(location = 0) in vec2 a_uv;
+out vec2 v_uv;
+void main() {
+    v_uv = a_uv;
+    gl_Position = vec4(a_uv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* composite_fragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_particles;
+out vec4 o_color;
+void main() {
+    o_color = texture(u_particles, v_uv);
 }
 )";
 
@@ -57,6 +83,18 @@ ParticlePass::ParticlePass() {
     view_projection_ = glGetUniformLocation(program_, "u_view_projection");
     right_ = glGetUniformLocation(program_, "u_right");
     up_ = glGetUniformLocation(program_, "u_up");
+    hides_ = glGetUniformLocation(program_, "u_hides");
+    composite_program_ = build_program("particle composite", composite_vertex, composite_fragment);
+    glUseProgram(composite_program_);
+    glUniform1i(glGetUniformLocation(composite_program_, "u_particles"), 0);
+    glUseProgram(0);
+    glGenVertexArrays(1, &composite_vao_);
+    glGenBuffers(1, &composite_quads_);
+    glBindVertexArray(composite_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, composite_quads_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
     // An octagon just around the sprite's disc rather than a square: the square's corners, all
     // transparent, were a sixth of every sprite's pixels, and smoke and fire overdraw a lot.
     float corners[2 * octagon_points];
@@ -89,7 +127,10 @@ ParticlePass::~ParticlePass() {
     glDeleteBuffers(1, &corners_);
     glDeleteBuffers(1, &instances_);
     glDeleteVertexArrays(1, &vao_);
+    glDeleteVertexArrays(1, &composite_vao_);
+    glDeleteBuffers(1, &composite_quads_);
     glDeleteProgram(program_);
+    glDeleteProgram(composite_program_);
 }
 
 void ParticlePass::draw(Engine& engine, const Camera* camera, GLuint target, int width, int height,
@@ -113,8 +154,33 @@ void ParticlePass::draw(Engine& engine, const Camera* camera, GLuint target, int
     }
     if (additive_.empty() && alpha_.empty()) return;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
+    // Heavy smoke (an explosion by the camera, or many at once) is drawn at half size where the
+    // scene's depth can be copied down; the copy and the composite cost a few milliseconds in the
+    // software rasteriser, which only that much overdraw wins back, so lighter effects go straight
+    // into the scene as before.
+    const GLenum depth_format = ParticleTarget::depth_format_of(target);
+    bool half_size = false;
+    ScreenBox box;
+    if (depth_format != 0) {
+        half_size_.prepare(width, height, depth_format);
+        box = cover(*camera, half_size_.width(), half_size_.height());
+        if (box.empty()) return;  // all of them off screen
+        half_size = fill_ > heavy_fill * float(half_size_.width()) * float(half_size_.height());
+    }
+    if (half_size) {
+        half_size_.begin();
+        // Only the part of the screen the sprites cover.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        half_size_.take_depth_from(target, width, height);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, width, height);
+    }
+    // Premultiplied, so smoke lays its colour over what is behind and fire adds to it. At half
+    // size alpha keeps how much of the scene still shows through; drawn straight into the scene,
+    // the target's alpha stays as the scene left it, so pictures saved from it stay opaque.
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, half_size ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_FALSE);
@@ -146,16 +212,94 @@ void ParticlePass::draw(Engine& engine, const Camera* camera, GLuint target, int
     // Light on top: fire and sparks add to what is behind them.
     flush(additive_, true, stats);
 
+    if (half_size) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glBlendFuncSeparate(GL_ONE, GL_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glUseProgram(composite_program_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, half_size_.color_texture());
+        glBindVertexArray(composite_vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, composite_quads_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads_.size() * sizeof(float)), quads_.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads_.size() / 2));
+        ++stats.draw_calls;
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glEnable(GL_DEPTH_TEST);
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
+// Each sprite's square around its octagon through the camera, as texels of a target of this
+// size; the whole target when one reaches behind the camera. The tiles are the rasteriser's own
+// (64 pixels of the screen), so the composite shades nothing the particles leave alone.
+ParticlePass::ScreenBox ParticlePass::cover(const Camera& camera, int width, int height) {
+    constexpr int tile = 32;
+    tiles_across_ = (width + tile - 1) / tile;
+    tiles_down_ = (height + tile - 1) / tile;
+    tiles_.assign(std::size_t(tiles_across_) * std::size_t(tiles_down_), 0);
+    const Mat4 m = camera.view_projection();
+    const Transform& ct = camera.transform();
+    const Vec3 right = ct.right(), up = ct.up();
+    const float reach = 0.5f / std::cos(pi / 8);
+    auto texel = [](float ndc, int size) { return (std::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * float(size); };
+    ScreenBox box{width, height, 0, 0};
+    fill_ = 0;
+    auto mark = [&](int x0, int y0, int x1, int y1) {
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width), y1 = std::min(y1, height);
+        if (x1 <= x0 || y1 <= y0) return;
+        box = {std::min(box.x0, x0), std::min(box.y0, y0), std::max(box.x1, x1), std::max(box.y1, y1)};
+        // A texel more all round in the tiles: the filtered composite reads a texel beyond.
+        const int tx0 = std::max(x0 - 1, 0) / tile, tx1 = std::min(x1, width - 1) / tile;
+        const int ty0 = std::max(y0 - 1, 0) / tile, ty1 = std::min(y1, height - 1) / tile;
+        for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx) tiles_[std::size_t(ty * tiles_across_ + tx)] = 1;
+    };
+    for (const auto* list : {&alpha_, &additive_})
+        for (const Sprite& s : *list) {
+            const Vec3 c{s.position[0], s.position[1], s.position[2]};
+            float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+            bool behind = false;
+            for (const float dx : {-1.0f, 1.0f})
+                for (const float dy : {-1.0f, 1.0f}) {
+                    const Vec3 p = c + (right * dx + up * dy) * (reach * s.size);
+                    const float w = m.at(3, 0) * p.x + m.at(3, 1) * p.y + m.at(3, 2) * p.z + m.at(3, 3);
+                    if (!(w > 1e-4f)) behind = true;
+                    const float x = (m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3)) / w;
+                    const float y = (m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3)) / w;
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+            // One reaching behind the camera is smoke right at it, over all of the screen.
+            fill_ += behind ? float(width) * float(height)
+                            : (texel(x1, width) - texel(x0, width)) * (texel(y1, height) - texel(y0, height));
+            if (behind) mark(0, 0, width, height);
+            else mark(int(std::floor(texel(x0, width))), int(std::floor(texel(y0, height))),
+                      int(std::ceil(texel(x1, width))), int(std::ceil(texel(y1, height))));
+        }
+    // One quad for each run of marked tiles along a row.
+    quads_.clear();
+    for (int ty = 0; ty < tiles_down_; ++ty)
+        for (int tx = 0; tx < tiles_across_;) {
+            if (!tiles_[std::size_t(ty * tiles_across_ + tx)]) {
+                ++tx;
+                continue;
+            }
+            const int run = tx;
+            while (tx < tiles_across_ && tiles_[std::size_t(ty * tiles_across_ + tx)]) ++tx;
+            const float u0 = float(run * tile) / float(width), u1 = std::min(float(tx * tile) / float(width), 1.0f);
+            const float v0 = float(ty * tile) / float(height), v1 = std::min(float((ty + 1) * tile) / float(height), 1.0f);
+            quads_.insert(quads_.end(), {u0, v0, u1, v0, u1, v1, u0, v0, u1, v1, u0, v1});
+        }
+    return box;
+}
+
 void ParticlePass::flush(std::vector<Sprite>& sprites, bool additive, RenderStats& stats) {
     if (sprites.empty()) return;
-    // The target's alpha stays as the scene left it, so pictures saved from it stay opaque.
-    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUniform1f(hides_, additive ? 0.0f : 1.0f);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sprites.size() * sizeof(Sprite)), sprites.data(), GL_STREAM_DRAW);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, octagon_points, GLsizei(sprites.size()));

@@ -1,12 +1,16 @@
 // Internal to the render module: the particles, drawn after the opaque scene through the camera
 // drawn last, as camera-facing sprites — one instanced draw for the additive ones (fire,
 // sparks, flashes) and one, far to near, for the alpha-blended ones (smoke, dust). They test
-// against the scene's depth but write none, so sprites never cut holes in each other.
+// against the scene's depth but write none, so sprites never cut holes in each other. Drawn at
+// half the scene's size into a target of their own and laid over the scene in one pass when
+// they cover the screen many times over and the scene's depth can be copied down to that size.
 #pragma once
 
 #include <vector>
 
 #include <epoxy/gl.h>
+
+#include "platform/render/particle_target.hpp"
 
 namespace platform {
 class Engine;
@@ -35,10 +39,23 @@ private:
         float size;
         float color[4];
     };
+    struct ScreenBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // texels, x1 and y1 past the last
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    // The texels of a target of this size the sprites cover, their tiles marked in `tiles_`, the
+    // composite's triangles over them in `quads_` and their overdraw summed in `fill_`.
+    ScreenBox cover(const Camera& camera, int width, int height);
     void flush(std::vector<Sprite>& sprites, bool additive, RenderStats& stats);
 
     GLuint program_ = 0, vao_ = 0, corners_ = 0, instances_ = 0;
-    GLint view_projection_ = -1, right_ = -1, up_ = -1;
+    GLint view_projection_ = -1, right_ = -1, up_ = -1, hides_ = -1;
+    GLuint composite_program_ = 0, composite_vao_ = 0, composite_quads_ = 0;
+    std::vector<unsigned char> tiles_;  // of the half-size target, 1 where a sprite reaches
+    std::vector<float> quads_;          // the composite's triangles over those tiles
+    int tiles_across_ = 0, tiles_down_ = 0;
+    float fill_ = 0;                    // texels the sprites' squares cover, counted over
+    ParticleTarget half_size_;
     std::vector<Sprite> additive_, alpha_;
     std::vector<float> depth_;
     std::vector<unsigned> order_;

@@ -1,5 +1,7 @@
 // Particles on screen: a fiery burst lights up the pixels around it, over and behind the scene,
 // and leaves nothing behind once its particles have lived out their lives.
+#include <string>
+
 #include "platform/effects/particle_emitter.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -77,6 +79,69 @@ TEST_F(ParticleRenderTest, WallInFrontHidesTheBurstBehindIt) {
     explosion({0, 1, 2});
     engine.frame(1.0 / 60);
     EXPECT_NEAR(brightness_around(draw(), {0, 1, 0}), wall_alone, 0.005f);
+}
+
+// Smoke lays its colour over the scene by its alpha and fire adds to whatever is there, fire on
+// top of smoke wherever they meet. A small puff is drawn straight into the scene; layers of puffs
+// over all of the screen are drawn at half size and laid over the scene. The middle must come out
+// within a few levels of that blend either way.
+TEST_F(ParticleRenderTest, SmokeAndFireBlendOverTheSceneAsTheirColoursSay) {
+    camera->clear_color = {0.5f, 0.5f, 0.5f, 1};
+    engine.frame(1.0 / 60);
+    const Pixel grey = draw().at(render_test::width / 2, render_test::height / 2);
+    auto puffs = [&](const char* name, Vec3 at, int layers, float size, Color color,
+                     effects::ParticleBlend blend) -> effects::ParticleEmitter& {
+        GameObject& o = engine.create_object(name);
+        o.transform().set_position(at);
+        auto& e = o.add_component<effects::ParticleEmitter>();
+        e.burst_count = layers;
+        e.lifetime_min = e.lifetime_max = 10;
+        e.speed_min = e.speed_max = 0;
+        e.start_size = e.end_size = size;
+        e.start_color = e.end_color = color;
+        e.blend = blend;
+        e.Play();
+        return e;
+    };
+    struct Look {
+        const char* what;
+        int layers;
+        float size;
+        Color smoke, fire;
+    };
+    struct Case {
+        const char* what;
+        bool with_smoke, with_fire;
+        float smoke_z, fire_z;
+    };
+    for (Look look : {Look{"a small puff", 1, 4, {0.8f, 0.3f, 0.1f, 0.6f}, {0.2f, 0.4f, 0.6f, 0.5f}},
+                      Look{"layers over all of the screen", 8, 60, {0.8f, 0.3f, 0.1f, 0.15f}, {0.2f, 0.4f, 0.6f, 0.06f}}})
+        for (Case c : {Case{"smoke alone", true, false, 0, 0}, Case{"fire alone", false, true, 0, 0},
+                       Case{"fire behind smoke still adds on top", true, true, -1, 1},
+                       Case{"fire in front of smoke", true, true, 1, -1}}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + look.what);
+            using effects::ParticleBlend;
+            effects::ParticleEmitter* s =
+                c.with_smoke ? &puffs("Smoke", {0, 1, c.smoke_z}, look.layers, look.size, look.smoke, ParticleBlend::alpha)
+                             : nullptr;
+            effects::ParticleEmitter* f =
+                c.with_fire ? &puffs("Fire", {0, 1, c.fire_z}, look.layers, look.size, look.fire, ParticleBlend::additive)
+                            : nullptr;
+            engine.frame(1.0 / 60);
+            const Pixel seen = draw().at(render_test::width / 2, render_test::height / 2);
+            const std::uint8_t Pixel::*channels[3] = {&Pixel::r, &Pixel::g, &Pixel::b};
+            for (int i = 0; i < 3; ++i) {
+                float expected = float(grey.*channels[i]) / 255;
+                for (int layer = 0; layer < look.layers; ++layer) {
+                    if (s) expected = expected * (1 - look.smoke.a) + (&look.smoke.r)[i] * look.smoke.a;
+                }
+                if (f) expected += float(look.layers) * (&look.fire.r)[i] * look.fire.a;
+                EXPECT_NEAR(float(seen.*channels[i]), std::min(expected, 1.0f) * 255, 4.0f) << "channel " << i;
+            }
+            EXPECT_EQ(seen.a, 255) << "the picture stays opaque";
+            if (s) engine.destroy(s->game_object());
+            if (f) engine.destroy(f->game_object());
+        }
 }
 
 // Particles go through the camera drawn last: the enabled one of highest depth in play. A camera
