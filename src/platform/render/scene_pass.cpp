@@ -59,6 +59,24 @@ Mat4 to_mat4(const float (&model)[16]) {
     return m;
 }
 
+// The texels of a shadow map of `size` that the casters' boxes can reach, with two to spare.
+TexelRect texels_covered(const Mat4& light_view_projection, std::span<const CasterBox> casters, int size) {
+    float x0 = 1, y0 = 1, x1 = -1, y1 = -1;  // in the map's -1 … 1
+    for (const CasterBox& caster : casters)
+        for (const Vec3& corner : caster.corners) {
+            const Vec3 p = light_view_projection.transform_point(corner);
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+    if (!(x1 > x0 && y1 > y0)) return {};
+    auto texel = [size](float ndc, float spare) {
+        return int(clamp(std::floor((ndc * 0.5f + 0.5f) * float(size)) + spare, 0.0f, float(size)));
+    };
+    return {texel(x0, -2), texel(y0, -2), texel(x1, 3), texel(y1, 3)};
+}
+
 // A box far thinner than it is wide and long (a floor, a road, water) is ground, like a plane.
 bool is_slab(const float (&model)[16]) {
     const float x = length(Vec3{model[0], model[1], model[2]}), y = length(Vec3{model[4], model[5], model[6]}),
@@ -164,6 +182,7 @@ ScenePass::ScenePass() {
 // (Re)made when the quality asks for another size.
 void ScenePass::make_shadow_map(int size) {
     shadow_map_size_ = size;
+    shadow_drawn_ = {0, 0, size, size};  // new storage holds anything
     if (!shadow_texture_) glGenTextures(1, &shadow_texture_);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     // Sixteen bits of depth are steps of a few millimetres over the light's reach, well within the
@@ -413,7 +432,15 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        // Only the part of the map the last frame drew into needs clearing: the rest still holds
+        // the far depth. A whole 2048² clear is a good part of a frame in software.
+        if (shadow_drawn_.x1 > shadow_drawn_.x0 && shadow_drawn_.y1 > shadow_drawn_.y0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(shadow_drawn_.x0, shadow_drawn_.y0, shadow_drawn_.x1 - shadow_drawn_.x0,
+                      shadow_drawn_.y1 - shadow_drawn_.y0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        }
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
@@ -454,6 +481,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
             stats.triangles += count * kinds_[std::size_t(k)].index_count / 3;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        shadow_drawn_ = texels_covered(light_view_projection, casters_, shadow_map_size_);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
     }

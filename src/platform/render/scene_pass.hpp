@@ -28,6 +28,11 @@ class RenderSettings;
 
 namespace detail {
 
+// Texels x0 … x1 - 1 by y0 … y1 - 1 of a shadow map.
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 class ScenePass {
 public:
     ScenePass();
@@ -103,6 +108,8 @@ private:
     GLuint depth_program_ = 0, sky_program_ = 0, sky_vao_ = 0;
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
     int shadow_map_size_ = 0;
+    // The texels of the shadow map that hold anything nearer than the far depth.
+    TexelRect shadow_drawn_;
     struct {
         GLint inverse_view_projection, sky_top, sky_horizon, to_light, sun_color;
     } sky_uniforms_{};

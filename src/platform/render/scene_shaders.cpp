@@ -161,6 +161,15 @@ vec3 tone(vec3 x) {
     return mix(x, rolled, step(knee, x));
 }
 
+// x^(1/2.2) for x in 0 … 1 to within half an 8-bit level, from square roots alone, which the
+// software rasteriser has as one instruction where it works a power out from a logarithm and an
+// exponential.
+vec3 encode(vec3 x) {
+    x = max(x, 0.0);
+    vec3 s1 = sqrt(x), s2 = sqrt(s1), s3 = sqrt(s2);
+    return 0.895004 * s1 + 0.180596 * s2 - 0.040168 * s3 - 0.035883 * x;
+}
+
 void main() {
     vec3 n = normalize(v_normal);
     float facing = dot(n, u_to_light);
@@ -190,7 +199,7 @@ void main() {
     }
     float fog = clamp((distance_to_eye - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-3), 0.0, 1.0);
     color = mix(color, u_fog_color, fog * fog * (3.0 - 2.0 * fog));
-    o_color = vec4(pow(tone(color), vec3(1.0 / 2.2)), 1.0);
+    o_color = vec4(encode(tone(color)), 1.0);
 }
 )";
 
