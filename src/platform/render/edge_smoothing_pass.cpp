@@ -30,7 +30,7 @@ constexpr const char* tile_fragment_source = R"(#version 330 core
 uniform sampler2D u_scene;
 uniform vec2 u_texel;
 out vec4 o_edge;
-const float tile = 8.0, step = 1.0 / 16.0;
+const float tile = 8.0, least_step = 1.0 / 16.0;
 void main() {
     vec2 origin = floor(gl_FragCoord.xy) * tile;
     float low = 1.0, high = 0.0;
@@ -51,7 +51,7 @@ void main() {
             high = max(high, g);
         }
 #endif
-    o_edge = vec4(high - low > step ? 1.0 : 0.0);
+    o_edge = vec4(high - low > least_step ? 1.0 : 0.0);
 }
 )";
 
@@ -123,12 +123,18 @@ EdgeSmoothingPass::EdgeSmoothingPass() {
     if (by_tiles_) {
         program_ = build_program("edge smoothing", tile_vertex_source, smoothing_fragment_source);
         edges_program_ = build_program("edge tiles", full_view_vertex_source, tile_fragment_source);
+        edges_scene_uniform_ = glGetUniformLocation(edges_program_, "u_scene");
+        edges_texel_uniform_ = glGetUniformLocation(edges_program_, "u_texel");
+        edges_uniform_ = glGetUniformLocation(program_, "u_edges");
+        size_uniform_ = glGetUniformLocation(program_, "u_size");
         glGenFramebuffers(1, &edges_framebuffer_);
         glGenTextures(1, &edges_texture_);
     } else {
         // Without points the size of a tile, every pixel is smoothed.
         program_ = build_program("edge smoothing", full_view_vertex_source, smoothing_fragment_source);
     }
+    scene_uniform_ = glGetUniformLocation(program_, "u_scene");
+    texel_uniform_ = glGetUniformLocation(program_, "u_texel");
     glGenVertexArrays(1, &vao_);
 }
 
@@ -159,8 +165,8 @@ void EdgeSmoothingPass::find_edges(GLuint scene, int width, int height) {
     glUseProgram(edges_program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene);
-    glUniform1i(glGetUniformLocation(edges_program_, "u_scene"), 0);
-    glUniform2f(glGetUniformLocation(edges_program_, "u_texel"), 1.0f / float(width), 1.0f / float(height));
+    glUniform1i(edges_scene_uniform_, 0);
+    glUniform2f(edges_texel_uniform_, 1.0f / float(width), 1.0f / float(height));
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
@@ -182,13 +188,13 @@ void EdgeSmoothingPass::draw(GLuint scene_framebuffer, GLuint scene, GLuint targ
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene);
-    glUniform1i(glGetUniformLocation(program_, "u_scene"), 0);
-    glUniform2f(glGetUniformLocation(program_, "u_texel"), 1.0f / float(width), 1.0f / float(height));
+    glUniform1i(scene_uniform_, 0);
+    glUniform2f(texel_uniform_, 1.0f / float(width), 1.0f / float(height));
     if (by_tiles_) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, edges_texture_);
-        glUniform1i(glGetUniformLocation(program_, "u_edges"), 1);
-        glUniform2f(glGetUniformLocation(program_, "u_size"), float(width), float(height));
+        glUniform1i(edges_uniform_, 1);
+        glUniform2f(size_uniform_, float(width), float(height));
         glEnable(GL_PROGRAM_POINT_SIZE);
         glDrawArrays(GL_POINTS, 0, tile_columns_ * tile_rows_);
         glDisable(GL_PROGRAM_POINT_SIZE);

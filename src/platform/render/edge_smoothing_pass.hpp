@@ -27,6 +27,8 @@ private:
 
     GLuint program_ = 0, edges_program_ = 0, vao_ = 0;
     GLuint edges_framebuffer_ = 0, edges_texture_ = 0;
+    GLint scene_uniform_ = -1, texel_uniform_ = -1, edges_uniform_ = -1, size_uniform_ = -1;
+    GLint edges_scene_uniform_ = -1, edges_texel_uniform_ = -1;
     int tile_columns_ = 0, tile_rows_ = 0;
     bool by_tiles_ = false;
 };
