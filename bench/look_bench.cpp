@@ -99,7 +99,8 @@ Level3& level3() {
     return level;
 }
 
-// Arguments: width, height, quality (0 low, 1 medium, 2 high).
+// Arguments: width, height, quality (0 low, 1 medium, 2 high), paced (1: frames paced as the game's
+// window paces them, the frame time in play; 0: each frame drawn alone and waited for).
 void BM_Level3WithExplosion(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
     const auto quality = static_cast<render::Quality>(state.range(2));
@@ -123,12 +124,19 @@ void BM_Level3WithExplosion(benchmark::State& state) {
         }
         engine->frame(frame_time);
     };
+    const bool paced = state.range(3) != 0;
     for (int i = 0; i < 30; ++i) step();  // the effect in full swing
+    renderer->finish();
     const double cpu_before = process_cpu_ms();
+    benchmark::IterationCount drawn = 0;
     for (auto _ : state) {
         step();
         renderer->render();
-        renderer->finish();
+        // As the game's window loop runs: the frame is sent off and the game steps the next while
+        // it is drawn, at most two frames in flight; the last frames' drawing counts too. Alone,
+        // each frame is waited for.
+        if (paced && ++drawn < state.max_iterations) renderer->window()->swap();
+        else renderer->finish();
     }
     report_cpu(state, cpu_before);
     report(state, *renderer,
@@ -148,9 +156,11 @@ void BM_ClearOnly(benchmark::State& state) {
     engine.create_object("Camera").add_component<render::Camera>();
     engine.frame(frame_time);
     const double cpu_before = process_cpu_ms();
-    for (auto _ : state) {
+    benchmark::IterationCount drawn = 0;
+    for (auto _ : state) {  // paced as the level's frames are
         renderer->render();
-        renderer->finish();
+        if (++drawn < state.max_iterations) renderer->window()->swap();
+        else renderer->finish();
     }
     report_cpu(state, cpu_before);
     report(state, *renderer, "clear-" + std::to_string(width) + "x" + std::to_string(height));
@@ -161,8 +171,10 @@ void BM_ClearOnly(benchmark::State& state) {
 
 BENCHMARK(BM_ClearOnly)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Level3WithExplosion)
-    ->ArgsProduct({{1280}, {720}, {0, 1, 2}})
-    ->ArgsProduct({{1920}, {1080}, {0, 1, 2}})
+    ->ArgsProduct({{1280}, {720}, {0, 1, 2}, {1}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1, 2}, {1}})
+    ->Args({1280, 720, 2, 0})
+    ->Args({1920, 1080, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_MAIN();
