@@ -18,7 +18,11 @@ struct QualityProfile {
     bool surface_detail;  // the shader's surface patterns
     float scene_scale;    // the scene's resolution against the screen's, scaled up to it; the UI stays sharp
     bool smooth_edges;    // anti-aliasing by a pass over the finished scene (see edge_smoothing_pass.hpp)
+    int most_scene_pixels = 0;  // a cap on the scene's pixels whatever the screen (0: none)
 };
+
+// The scene's resolution against the screen's for a screen of `width` × `height`.
+float scene_scale_for(const QualityProfile& quality, int width, int height);
 
 QualityProfile quality_profile(Quality quality);
 

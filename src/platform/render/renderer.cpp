@@ -97,7 +97,7 @@ void Renderer::render() {
     // the screen's own size.
     const QualityProfile quality = quality_profile(render_quality());
     const int samples = quality.msaa_samples > 1 ? quality.msaa_samples : 0;
-    const float scale = std::clamp(quality.scene_scale, 0.25f, 1.0f);
+    const float scale = scene_scale_for(quality, width, height);
     const int scene_width = std::max(1, int(std::lround(float(width) * scale)));
     const int scene_height = std::max(1, int(std::lround(float(height) * scale)));
     const bool full_size = scene_width == width && scene_height == height;

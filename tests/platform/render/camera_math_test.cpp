@@ -6,6 +6,7 @@
 #include "platform/math/helpers.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/mesh_data.hpp"
+#include "platform/render/render_quality.hpp"
 #include "platform/runtime/engine.hpp"
 
 using namespace platform;
@@ -152,3 +153,31 @@ TEST(MeshData, BoundingRadiusHoldsEveryVertex) {
 }
 
 }  // namespace
+
+// Low keeps its scene to about half a million pixels on a large screen; the other qualities and
+// smaller screens keep their own scale.
+TEST(SceneScale, LowIsCappedInPixelsAndTheRestKeepTheirScale) {
+    struct Case {
+        Quality quality;
+        int width, height;
+        int scene_width, scene_height;
+    };
+    const Case cases[] = {
+        {Quality::low, 1280, 720, 896, 504},    // 0.7 of the screen, under the cap
+        {Quality::low, 1920, 1080, 960, 540},   // held to the cap
+        {Quality::low, 2560, 1440, 960, 540},
+        {Quality::low, 640, 360, 448, 252},
+        {Quality::high, 1920, 1080, 1920, 1080},
+        {Quality::medium, 2560, 1440, 2560, 1440},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} at {}x{}", quality_name(c.quality), c.width, c.height));
+        const float scale = scene_scale_for(quality_profile(c.quality), c.width, c.height);
+        EXPECT_EQ(std::lround(float(c.width) * scale), c.scene_width);
+        EXPECT_EQ(std::lround(float(c.height) * scale), c.scene_height);
+    }
+    QualityProfile tiny = quality_profile(Quality::low);
+    tiny.most_scene_pixels = 1;
+    EXPECT_EQ(scene_scale_for(tiny, 1920, 1080), 0.25f) << "never below a quarter of the screen";
+    EXPECT_EQ(scene_scale_for(quality_profile(Quality::low), 0, 0), 0.7f) << "a minimised window is no error";
+}
