@@ -15,7 +15,7 @@ constexpr PlaneRect whole_plane{-plane_half_extent, -plane_half_extent, plane_ha
 // taking shadows everywhere: the rest would save little. (Parts hidden behind what casts them,
 // such as the ground beneath a house, cost nothing: the house's pixels are drawn first.)
 constexpr float whole_plane_share = 0.9f;
-constexpr std::size_t most_rects = 32;
+constexpr std::size_t most_rects = 64;
 // Light grazing the plane stretches a shadow without bound; from here on it reaches past any plane.
 constexpr float least_cosine = 0.02f;
 
@@ -30,15 +30,18 @@ PlaneRect merged(const PlaneRect& a, const PlaneRect& b) {
             std::max(a.max_z, b.max_z)};
 }
 
-// Merges until no two rectangles overlap; a merged rectangle can reach new ones, so it goes round
-// again (a frame has a few dozen casters at most).
+// Merges rectangles where one around both is no bigger than the two apart: the parts of one
+// caster, or of a crowd standing together. Scattered shadows (debris flung about) stay apart,
+// as one rectangle around them would cover far more ground than they do. A merged rectangle can
+// reach new ones, so it goes round again (a frame has a few dozen casters at most).
 void merge_overlapping(std::vector<PlaneRect>& rects) {
     for (bool changed = true; changed;) {
         changed = false;
         for (std::size_t i = 0; i < rects.size(); ++i)
             for (std::size_t j = i + 1; j < rects.size();) {
-                if (overlap(rects[i], rects[j])) {
-                    rects[i] = merged(rects[i], rects[j]);
+                const PlaneRect both = merged(rects[i], rects[j]);
+                if (overlap(rects[i], rects[j]) && area(both) <= area(rects[i]) + area(rects[j])) {
+                    rects[i] = both;
                     rects[j] = rects.back();
                     rects.pop_back();
                     changed = true;

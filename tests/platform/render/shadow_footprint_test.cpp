@@ -117,6 +117,15 @@ TEST(ShadowFootprint, SmallShadowsStaySmallAndCrowdsTakeTheWholePlane) {
     ASSERT_EQ(parts.size(), 2u) << "the player's two parts merge; the crate far off stays apart";
     for (const PlaneRect& r : parts) EXPECT_LT((r.max_x - r.min_x) * (r.max_z - r.min_z), 0.05f) << "a few m² of the 10,000";
 
+    // Wreckage strewn along a diagonal, each piece's shadow touching the next: each keeps its
+    // own small rectangle rather than one around the whole line, where no shadow falls.
+    std::vector<CasterBox> wreck;
+    for (int i = 0; i < 12; ++i) wreck.push_back(cube({0.4f * float(i), 0.5f, 0.4f * float(i)}, {0.5f, 0.3f, 0.5f}));
+    float wreck_area = 0;
+    for (const PlaneRect& r : shadow_footprints(ground, sun, wreck, 0.1f, nullptr))
+        wreck_area += (r.max_x - r.min_x) * (r.max_z - r.min_z);
+    EXPECT_LT(wreck_area, 0.12f) << "about the pieces' own shadows, not the ~25 m² square round the line";
+
     std::vector<CasterBox> forest;
     for (int i = 0; i < 80; ++i) forest.push_back(cube({float(i % 9) * 11 - 44, 3, float(i / 9) * 11 - 44}, {3, 6, 3}));
     const auto whole = shadow_footprints(ground, sun, forest, 0.1f, nullptr);
