@@ -77,6 +77,16 @@ TexelRect texels_covered(const Mat4& light_view_projection, std::span<const Cast
     return {texel(x0, -2), texel(y0, -2), texel(x1, 3), texel(y1, 3)};
 }
 
+// Whether the bound framebuffer `target` (0: the window's own) has eight bits of stencil.
+bool has_stencil(GLuint target) {
+    const GLenum attachment = target == 0 ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
+    GLint type = GL_NONE, bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type == GL_NONE) return false;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+    return bits >= 8;
+}
+
 // A box far thinner than it is wide and long (a floor, a road, water) is ground, like a plane.
 bool is_slab(const float (&model)[16]) {
     const float x = length(Vec3{model[0], model[1], model[2]}), y = length(Vec3{model[4], model[5], model[6]}),
@@ -372,13 +382,15 @@ void ScenePass::draw(Engine& engine, GLuint target, int width, int height, Vec2 
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
+    target_has_stencil_ = has_stencil(target);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
     // Black behind everything, unless the first camera paints the whole view anyway (a clear
     // costs a good part of a frame in software).
     if (cameras.empty() || cameras.front()->clear_flags != ClearFlags::solid_color) {
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     if (cameras.empty()) return;
 
@@ -492,12 +504,12 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
             glClearColor(c.r, c.g, c.b, 1);
             glDepthMask(GL_TRUE);
             // The sky paints every pixel the meshes leave.
-            glClear(sky_ ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (sky_ ? 0 : GL_COLOR_BUFFER_BIT));
             break;
         }
         case ClearFlags::depth_only:
             glDepthMask(GL_TRUE);
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
         case ClearFlags::nothing: break;
     }
@@ -544,49 +556,64 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
     static_assert(std::size(order) == mesh_kind_count, "every mesh kind is drawn");
 
     // Where shadows can fall on the flat grounds in view, which everywhere else are drawn plainly
-    // lit: their parts go first, lifted a hair towards the camera, so the whole grounds drawn
-    // after them fail the depth test there rather than shade those pixels again.
+    // lit. Each such ground's parts go first and mark the stencil with the ground's own number;
+    // the whole ground after them leaves the pixels so marked. Depth still sorts grounds lying
+    // one over another (a road on a floor): a part hidden by a nearer ground marks nothing.
     for (MeshKind kind : {MeshKind::box, MeshKind::plane})
         for (Item& item : items_[std::size_t(kind)]) item.shadow_parts = false;
     ground_parts_.clear();
-    if (shadows) {
+    part_instances_.clear();
+    if (shadows && target_has_stencil_) {
         // The soft edge reaches two texels past a caster's outline in the map; one more for the
         // texels its outline only partly covers.
         const float margin = 3 * 2 * shadow_fit_radius / float(shadow_map_size_);
-        for (MeshKind kind : {MeshKind::box, MeshKind::plane}) {
-            grounds_.clear();
+        for (MeshKind kind : {MeshKind::box, MeshKind::plane})
             for (Item& item : items_[std::size_t(kind)])
                 if (item.receives && (kind == MeshKind::plane || is_slab(item.instance.model)) &&
                     sphere_visible(planes, item.centre, item.radius))
-                    grounds_.push_back(&item);
-            find_ground_parts(kind, grounds_, margin);
-        }
+                    find_ground_parts(kind, item, margin);
     }
     auto draw_ground_parts = [&] {
         if (ground_parts_.empty()) return;
-        std::stable_sort(ground_parts_.begin(), ground_parts_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (camera.clear_flags == ClearFlags::nothing) glClear(GL_STENCIL_BUFFER_BIT);  // a camera before left marks
         const KindBuffers& plane = kinds_[std::size_t(MeshKind::plane)];
-        glBindVertexArray(plane.vao);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(0.0f, -2.0f);
-        for (auto first = ground_parts_.begin(); first != ground_parts_.end();) {
-            const int surface = first->first;
-            staging_.clear();
-            for (; first != ground_parts_.end() && first->first == surface; ++first) staging_.push_back(first->second);
-            const int count = upload_staging(MeshKind::plane);
-            use_lit(surface, true);
-            glDrawElementsInstanced(GL_TRIANGLES, plane.index_count, GL_UNSIGNED_SHORT, nullptr, count);
+        glEnable(GL_STENCIL_TEST);
+        int number = 0;
+        for (const GroundParts& g : ground_parts_) {
+            ++number;  // up to 255: find_ground_parts stops there
+            glStencilMask(0xFF);
+            glStencilFunc(GL_ALWAYS, number, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            staging_.assign(part_instances_.begin() + std::ptrdiff_t(g.first),
+                            part_instances_.begin() + std::ptrdiff_t(g.first + g.count));
+            glBindVertexArray(plane.vao);
+            glDisable(GL_CULL_FACE);
+            if (const int count = upload_staging(MeshKind::plane)) {
+                use_lit(g.ground->surface, true);
+                glDrawElementsInstanced(GL_TRIANGLES, plane.index_count, GL_UNSIGNED_SHORT, nullptr, count);
+                ++stats.draw_calls;
+                stats.triangles += count * plane.index_count / 3;
+            }
+            glStencilMask(0);
+            glStencilFunc(GL_NOTEQUAL, number, 0xFF);
+            const KindBuffers& whole = kinds_[std::size_t(g.kind)];
+            if (g.kind != MeshKind::plane) glEnable(GL_CULL_FACE);
+            glBindVertexArray(whole.vao);
+            const Item* const ground[] = {g.ground};
+            upload(g.kind, ground);
+            use_lit(g.ground->surface, false);
+            glDrawElementsInstanced(GL_TRIANGLES, whole.index_count, GL_UNSIGNED_SHORT, nullptr, 1);
             ++stats.draw_calls;
-            stats.triangles += count * plane.index_count / 3;
+            ++stats.meshes_drawn;
+            stats.triangles += whole.index_count / 3;
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
+        glStencilMask(0xFF);
+        glDisable(GL_STENCIL_TEST);
         glEnable(GL_CULL_FACE);
     };
 
     // One draw per surface and shadow flag (see the shader), near to far within each.
-    auto group = [](const Item* item) { return item->surface * 2 + int(item->receives && !item->shadow_parts); };
+    auto group = [](const Item* item) { return item->surface * 2 + int(item->receives); };
     auto draw_items = [&](MeshKind kind, std::vector<const Item*>& items) {
         std::sort(items.begin(), items.end(), [&](const Item* a, const Item* b) {
             if (group(a) != group(b)) return group(a) < group(b);
@@ -612,17 +639,13 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
     };
 
     std::vector<const Item*>& visible = picked_;
-    held_slabs_.clear();
     for (MeshKind kind : order) {
+        // The grounds drawn round their shadows' parts go last of all.
+        if (kind == MeshKind::plane) draw_ground_parts();
         visible.clear();
         for (const Item& item : items_[static_cast<std::size_t>(kind)]) {
             if (!sphere_visible(planes, item.centre, item.radius)) ++stats.meshes_culled;
-            else if (kind == MeshKind::box && item.shadow_parts) held_slabs_.push_back(&item);  // ground: drawn last
-            else visible.push_back(&item);
-        }
-        if (kind == MeshKind::plane) {
-            draw_ground_parts();
-            draw_items(MeshKind::box, held_slabs_);
+            else if (!item.shadow_parts) visible.push_back(&item);
         }
         draw_items(kind, visible);
     }
@@ -631,18 +654,18 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
     if (sky_ && camera.clear_flags == ClearFlags::solid_color) draw_sky(view_projection);
 }
 
-void ScenePass::find_ground_parts(MeshKind kind, std::span<Item* const> grounds, float margin) {
-    for (Item* ground : grounds) {
-        const Mat4 face = lit_face(kind, ground->instance.model, -light_direction_);
-        const auto parts = shadow_footprints(face, light_direction_, casters_, margin, ground);
-        if (parts.size() == 1 && covers_whole_plane(parts.front())) continue;  // takes shadows all over
-        ground->shadow_parts = true;
-        for (const PlaneRect& part : parts) {
-            Instance instance = ground->instance;
-            const Mat4 m = plane_part(face, part);
-            std::copy(std::begin(m.m), std::end(m.m), instance.model);
-            ground_parts_.emplace_back(ground->surface, instance);
-        }
+void ScenePass::find_ground_parts(MeshKind kind, Item& ground, float margin) {
+    if (ground_parts_.size() >= 255) return;  // as many as the stencil can tell apart; the rest as before
+    const Mat4 face = lit_face(kind, ground.instance.model, -light_direction_);
+    const auto parts = shadow_footprints(face, light_direction_, casters_, margin, &ground);
+    if (parts.size() == 1 && covers_whole_plane(parts.front())) return;  // takes shadows all over
+    ground.shadow_parts = true;
+    ground_parts_.push_back({&ground, kind, part_instances_.size(), parts.size()});
+    for (const PlaneRect& part : parts) {
+        Instance instance = ground.instance;
+        const Mat4 m = plane_part(face, part);
+        std::copy(std::begin(m.m), std::end(m.m), instance.model);
+        part_instances_.push_back(instance);
     }
 }
 

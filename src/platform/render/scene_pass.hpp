@@ -76,9 +76,9 @@ private:
     int upload(MeshKind kind, std::span<const Item* const> items);
     // Uploads staging_ as it stands.
     int upload_staging(MeshKind kind);
-    // The parts of `grounds` where this frame's shadows can fall, into ground_parts_; marks the
-    // grounds drawn so.
-    void find_ground_parts(MeshKind kind, std::span<Item* const> grounds, float margin);
+    // The parts of `ground` where this frame's shadows can fall, into ground_parts_; marks it
+    // when it is drawn so.
+    void find_ground_parts(MeshKind kind, Item& ground, float margin);
     void make_shadow_map(int size);
     void draw_sky(const Mat4& view_projection);
 
@@ -93,9 +93,15 @@ private:
     std::vector<const Item*> picked_;
     // What went into this camera's shadow map, and the parts of the grounds it can shadow, by surface.
     std::vector<CasterBox> casters_;
-    std::vector<std::pair<int, Instance>> ground_parts_;
-    std::vector<Item*> grounds_;
-    std::vector<const Item*> held_slabs_;
+    struct GroundParts {
+        const Item* ground;
+        MeshKind kind;
+        std::size_t first, count;  // in part_instances_
+    };
+    std::vector<GroundParts> ground_parts_;
+    std::vector<Instance> part_instances_;
+    // Ground parts need the target's stencil to keep the whole ground off them.
+    bool target_has_stencil_ = false;
     struct LitProgram {
         GLuint program = 0;
         GLint view_projection, light_view_projection, to_light, light_color, ambient_sky, ambient_ground, eye,

@@ -1,7 +1,11 @@
 // Shadows on the ground from frame to frame: a ground takes its shadow lookups only where some
 // caster's shadow can fall, and the shadow map is cleared only where it was drawn into, so a
 // shadow must follow its caster and leave nothing behind where it was.
+#include <algorithm>
+#include <cmath>
 #include <vector>
+
+#include "platform/math/helpers.hpp"
 
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
@@ -71,4 +75,43 @@ TEST_F(GroundShadowTest, AShadowFollowsItsCasterAndLeavesNothingBehind) {
             for (GameObject* o : made) engine.destroy(*o);
             engine.frame(1.0 / 60);
         }
+}
+
+// Seen low across them, a floor lying a centimetre over a wide ground plane stays on top of it,
+// in its shadows and out of them, and shadows stay on both: a ground's shadow parts must neither
+// show through a ground over it nor lose to the ground drawn round them, whose huge triangles
+// work their depth out less exactly than the parts' small ones.
+TEST_F(GroundShadowTest, AFloorOverTheGroundStaysOnTopAndBothKeepTheirShadowsSeenLow) {
+    Camera& camera = add_camera({0, 1.75f, -5.3f}, {0, 0.4f, 4});
+    Light& sun = add_light({45, 150, 0});  // shadows fall back towards the camera, in its view
+    add_mesh(MeshKind::plane, {0, -0.01f, 0}, {60, 1, 60}).color = {0.9f, 0.2f, 0.1f, 1};
+    add_mesh(MeshKind::box, {4, 0.005f, 17}, {8, 0.01f, 40}).color = {0.1f, 0.3f, 0.9f, 1};
+    const Vec3 on_floor{3, 0, 3}, on_ground{-2, 0, 2};
+    add_mesh(MeshKind::box, on_floor + Vec3{0, 1, 0}, {0.4f, 2, 0.4f});
+    add_mesh(MeshKind::box, on_ground + Vec3{0, 1, 0}, {0.4f, 2, 0.4f});
+    engine.frame(1.0 / 60);
+    const Picture picture = draw();
+    auto pixel = [&](Vec3 at) {
+        const Vec3 s = camera.world_to_screen_point(at);
+        return picture.at(std::clamp(int(s.x), 0, render_test::width - 1), std::clamp(int(s.y), 0, render_test::height - 1));
+    };
+    int floor_pixels = 0;
+    for (float x = 0.5f; x <= 7.5f; x += 0.25f)
+        for (float z = -2.5f; z <= 36; z += 0.25f) {
+            const Vec3 s = camera.world_to_screen_point({x, 0.01f, z});
+            if (s.x < 0 || s.y < 0 || s.x >= render_test::width || s.y >= render_test::height) continue;
+            if (std::abs(x - on_floor.x) < 0.6f && z > on_floor.z - 0.5f) continue;  // the post and behind it
+            ++floor_pixels;
+            ASSERT_GT(pixel({x, 0.01f, z}).b, pixel({x, 0.01f, z}).r) << "the ground shows through the floor at " << x << ", " << z;
+        }
+    ASSERT_GT(floor_pixels, 100);
+    const Vec3 along = sun.transform().forward(), away = normalized(Vec3{along.x, 0, along.z});
+    for (const Vec3 post : {on_floor, on_ground}) {
+        SCOPED_TRACE(post.x > 0 ? "on the floor" : "on the ground");
+        const float open = pixel(post + Vec3{0, 0, -1.5f} - away * 1.0f).brightness();
+        int shadowed = 0;
+        for (float d = 0.6f; d <= 1.6f; d += 0.2f)
+            if (pixel(post + away * d).brightness() < open - 0.15f) ++shadowed;
+        EXPECT_GE(shadowed, 4) << "the post's shadow lies there";
+    }
 }
