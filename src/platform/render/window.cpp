@@ -86,8 +86,17 @@ Window::Window(const WindowSettings& settings) : impl_(std::make_unique<Impl>())
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable && !settings.offscreen) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen && !settings.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     settings.width, settings.height, flags);
+    auto create = [&] {
+        return SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                settings.height, flags);
+    };
+    impl_->window = create();
+    if (!impl_->window) {
+        // A display without stencil still shows the game: its grounds then take shadows everywhere.
+        log::debug("no window with a stencil buffer ({}); trying without", SDL_GetError());
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        impl_->window = create();
+    }
     if (!impl_->window) {
         std::string why = SDL_GetError();
         impl_.reset();
