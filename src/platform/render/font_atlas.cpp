@@ -21,16 +21,12 @@ std::string font_file_path() {
     const auto own = Assets::resolve("fonts/DejaVuSans.ttf");
     return std::filesystem::is_regular_file(own, ec) ? own.string() : system_font_file;
 }
-constexpr int white_block = 4;  // the top left 4 × 4 texels
 constexpr int padding = 2;      // between glyphs, so filtering never bleeds
 // Beyond Latin-1: dashes, quotes, bullet, ellipsis, euro, trade mark.
 constexpr char32_t extra_codes[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122};
 }  // namespace
 
 FontAtlas::FontAtlas() : pixels_(std::size_t(atlas_width) * atlas_height, 0) {
-    for (int y = 0; y < white_block; ++y)
-        for (int x = 0; x < white_block; ++x) pixels_[std::size_t(y) * atlas_width + std::size_t(x)] = 255;
-
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
@@ -47,7 +43,9 @@ FontAtlas::FontAtlas() : pixels_(std::size_t(atlas_width) * atlas_height, 0) {
     line_height_ = float(face->size->metrics.height) / 64.0f;
     ascender_ = float(face->size->metrics.ascender) / 64.0f;
 
-    int pen_x = white_block + padding, pen_y = 0, row_height = white_block;
+    // A clear border round every glyph, the atlas's edges too, so filtering never reads a
+    // neighbour's texels or repeats a glyph's own edge.
+    int pen_x = padding, pen_y = padding, row_height = 0;
     std::vector<char32_t> codes;
     for (char32_t code = 32; code < 256; ++code)
         if (code < 127 || code >= 160) codes.push_back(code);
@@ -57,7 +55,7 @@ FontAtlas::FontAtlas() : pixels_(std::size_t(atlas_width) * atlas_height, 0) {
         const FT_GlyphSlot slot = face->glyph;
         const int w = int(slot->bitmap.width), h = int(slot->bitmap.rows);
         if (pen_x + w + padding > atlas_width) {
-            pen_x = 0;
+            pen_x = padding;
             pen_y += row_height + padding;
             row_height = 0;
         }
@@ -79,10 +77,6 @@ FontAtlas::FontAtlas() : pixels_(std::size_t(atlas_width) * atlas_height, 0) {
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     has_font_ = true;
-}
-
-Vec2 FontAtlas::white_uv() const {
-    return {float(white_block) * 0.5f / atlas_width, float(white_block) * 0.5f / atlas_height};
 }
 
 const Glyph& FontAtlas::glyph(char32_t code) const {

@@ -1,5 +1,5 @@
 // Internal to the render module: the UI font (DejaVu Sans) rasterised once by FreeType into a
-// single-channel glyph atlas, plus a white block that solid UI quads sample.
+// single-channel glyph atlas.
 #pragma once
 
 #include <array>
@@ -26,12 +26,11 @@ public:
     static constexpr int atlas_width = 1024;
     static constexpr int atlas_height = 1024;
 
-    // Loads the font; without it the atlas still holds the white block and text is skipped.
+    // Loads the font; without it the atlas stays empty and text is skipped.
     FontAtlas();
 
     bool has_font() const { return has_font_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    Vec2 white_uv() const;
     // Glyphs for Latin-1 and the common punctuation beyond it (dashes, quotes, ellipsis, euro);
     // others draw as '?'.
     const Glyph& glyph(char32_t code) const;

@@ -41,7 +41,7 @@ void main() {
 }
 )";
 
-// The atlas holds coverage: glyphs in their shapes, solid quads in its white block. Rounded
+// The atlas holds the glyphs' coverage; plain fills take none from anywhere. Rounded
 // rectangles, shadows and icons are signed distances (negative inside), in pixels, so each edge
 // fades over about one pixel whatever the size. Which of them a draw covers with is compiled into
 // its program (KIND, see Shape::kind): the software rasteriser would otherwise work out every
@@ -130,6 +130,8 @@ void main() {
     float coverage;
     if (kind == 0) {
         coverage = texture(u_atlas, v_uv).r;
+    } else if (kind == 4) {
+        coverage = 1.0;  // a plain fill: no lookup, which costs more than the rest of its pixel in software
     } else if (kind == 1) {
         coverage = clamp(0.5 - box(v_local, v_shape.xy, v_shape.z), 0.0, 1.0);
     } else if (kind == 2) {
@@ -147,6 +149,7 @@ void main() {
 )";
 
 constexpr float pi = 3.14159265f;
+constexpr float solid_kind = 4;
 
 }  // namespace
 
@@ -205,10 +208,16 @@ void UiPass::add_quad(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, Color color)
     ++quads_;
 }
 
+void UiPass::add_solid_quad(Vec2 min, Vec2 max, Color color) {
+    const std::size_t first = vertices_.size();
+    add_quad(min, max, {}, {}, color);
+    for (std::size_t i = first; i < vertices_.size(); ++i) vertices_[i].shape.kind = solid_kind;
+}
+
 void UiPass::add_triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
-    const Vec2 uv = font_.white_uv();
-    vertices_.insert(vertices_.end(),
-                     {Vertex{squeeze(a), uv, color}, Vertex{squeeze(b), uv, color}, Vertex{squeeze(c), uv, color}});
+    Vertex va{squeeze(a), {}, color}, vb{squeeze(b), {}, color}, vc{squeeze(c), {}, color};
+    va.shape.kind = vb.shape.kind = vc.shape.kind = solid_kind;
+    vertices_.insert(vertices_.end(), {va, vb, vc});
 }
 
 void UiPass::add_shape(Vec2 min, Vec2 max, const ui::Rect& whole, Shape shape, Color color, float softness) {
@@ -267,12 +276,11 @@ void UiPass::add_image(const ui::Image& image) {
         add_shape(r.min, r.max, r, Shape{half, 0, float(9 + static_cast<int>(image.icon))}, color);
         return;
     }
-    const Vec2 uv = font_.white_uv();
     const float fill = image.fill_amount();
     // A part of the image; rounded images keep the whole image's corners.
     auto part = [&](Vec2 min, Vec2 max) {
         if (radius > 0) add_shape(min, max, r, Shape{half, radius, 1}, color);
-        else add_quad(min, max, uv, uv, color);
+        else add_solid_quad(min, max, color);
     };
     switch (image.fill_method) {
         case ui::FillMethod::none: part(r.min, r.max); return;
