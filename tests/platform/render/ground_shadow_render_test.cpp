@@ -16,25 +16,7 @@
 using namespace platform;
 using namespace platform::render;
 
-namespace {
-
-struct GroundShadowTest : render_test::RenderFixture {
-    MeshRenderer& add_mesh(MeshKind kind, Vec3 position, Vec3 scale) {
-        GameObject& o = engine.create_object("Mesh");
-        o.transform().set_position(position);
-        o.transform().set_local_scale(scale);
-        MeshRenderer& m = o.add_component<MeshRenderer>();
-        m.mesh = kind;
-        m.color = {0.8f, 0.8f, 0.8f, 1};
-        return m;
-    }
-    void TearDown() override {
-        set_render_quality(Quality::high);
-        RenderFixture::TearDown();
-    }
-};
-
-}  // namespace
+using GroundShadowTest = render_test::RenderFixture;
 
 TEST_F(GroundShadowTest, AShadowFollowsItsCasterAndLeavesNothingBehind) {
     struct Case {

@@ -19,19 +19,6 @@ namespace {
 
 struct LookRenderTest : render_test::RenderFixture {
     RenderSettings& add_settings() { return engine.create_object("Look").add_component<RenderSettings>(); }
-    MeshRenderer& add_mesh(MeshKind kind, Vec3 position, Vec3 scale = {1, 1, 1}) {
-        GameObject& o = engine.create_object("Mesh");
-        o.transform().set_position(position);
-        o.transform().set_local_scale(scale);
-        MeshRenderer& m = o.add_component<MeshRenderer>();
-        m.mesh = kind;
-        m.color = {0.8f, 0.8f, 0.8f, 1};
-        return m;
-    }
-    void TearDown() override {
-        set_render_quality(Quality::high);
-        RenderFixture::TearDown();
-    }
 };
 
 TEST_F(LookRenderTest, TheSkyRunsFromAPaleHorizonUpToADeeperBlue) {

@@ -9,6 +9,8 @@
 
 #include "platform/render/camera.hpp"
 #include "platform/render/light.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/render_quality.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/ui/screen.hpp"
@@ -35,7 +37,10 @@ struct RenderFixture : ::testing::Test {
             FAIL() << "no offscreen GL context: " << e.what();
         }
     }
-    void TearDown() override { platform::ui::Screen::reset(); }
+    void TearDown() override {
+        platform::render::set_render_quality(platform::render::Quality::high);  // as a test may leave it
+        platform::ui::Screen::reset();
+    }
 
     // A main camera at `position` looking at `look_at`, clearing to black.
     platform::render::Camera& add_camera(platform::Vec3 position, platform::Vec3 look_at) {
@@ -56,6 +61,18 @@ struct RenderFixture : ::testing::Test {
         light.shadows = shadows;
         light.shadow_strength = 1;
         return light;
+    }
+
+    // A light grey mesh of `kind`.
+    platform::render::MeshRenderer& add_mesh(platform::render::MeshKind kind, platform::Vec3 position,
+                                             platform::Vec3 scale = {1, 1, 1}) {
+        platform::GameObject& o = engine.create_object("Mesh");
+        o.transform().set_position(position);
+        o.transform().set_local_scale(scale);
+        auto& m = o.add_component<platform::render::MeshRenderer>();
+        m.mesh = kind;
+        m.color = {0.8f, 0.8f, 0.8f, 1};
+        return m;
     }
 
     platform::render::Picture draw() {
