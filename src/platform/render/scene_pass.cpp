@@ -87,11 +87,13 @@ bool has_stencil(GLuint target) {
     return bits >= 8;
 }
 
-// A box far thinner than it is wide and long (a floor, a road, water) is ground, like a plane.
+// A box far thinner than it is wide and long (a floor, a road, water) is ground, like a plane:
+// its sides, a few centimetres at most, are drawn without shadows when it is.
 bool is_slab(const float (&model)[16]) {
     const float x = length(Vec3{model[0], model[1], model[2]}), y = length(Vec3{model[4], model[5], model[6]}),
                 z = length(Vec3{model[8], model[9], model[10]});
-    return y > 0 && y <= 0.05f * std::min(x, z);
+    constexpr float thickest = 0.05f;  // metres
+    return y > 0 && y <= thickest && y <= 0.05f * std::min(x, z);
 }
 
 // A flat ground's face towards the light, as a plane mesh's model matrix: a plane is its own;

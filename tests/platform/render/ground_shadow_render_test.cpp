@@ -97,3 +97,19 @@ TEST_F(GroundShadowTest, AFloorOverTheGroundStaysOnTopAndBothKeepTheirShadowsSee
         EXPECT_GE(shadowed, 4) << "the post's shadow lies there";
     }
 }
+
+// A platform ten centimetres high is no floor: a shadow falls across its side as on any box.
+TEST_F(GroundShadowTest, AShadowFallsAcrossTheSideOfALowPlatform) {
+    Camera& camera = add_camera({3, 0.3f, -6}, {0, 0.05f, -2});  // off to the side: the post hides none of it
+    add_light({30, 0, 0});  // from the south, 30° up: the platform's south side faces it
+    add_mesh(MeshKind::plane, {0, -0.01f, 0}, {6, 1, 6});
+    add_mesh(MeshKind::box, {0, 0.05f, 0}, {4, 0.1f, 4});
+    add_mesh(MeshKind::box, {0, 1, -3}, {0.4f, 2, 0.4f});  // a post a metre south of it
+    engine.frame(1.0 / 60);
+    const Picture picture = draw();
+    auto side = [&](float x) {
+        const Vec3 s = camera.world_to_screen_point({x, 0.05f, -2.01f});
+        return picture.at(int(s.x), int(s.y)).brightness();
+    };
+    EXPECT_LT(side(0), side(1.5f) - 0.15f) << "the post's shadow on the platform's side";
+}
