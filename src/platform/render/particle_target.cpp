@@ -1,5 +1,6 @@
 #include "platform/render/particle_target.hpp"
 
+#include "platform/render/gl_framebuffer.hpp"
 #include "platform/render/gl_texture.hpp"
 #include "platform/render/window.hpp"
 
@@ -16,32 +17,7 @@ GLenum ParticleTarget::depth_format_of(GLuint scene) {
     GLint sample_buffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sample_buffers);
     if (sample_buffers != 0) return 0;
-    // The window's own framebuffer names its depth differently from one of ours.
-    const GLenum attachment = scene == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
-    GLint type = GL_NONE, depth_bits = 0, stencil_bits = 0, component = GL_NONE;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-    if (type == GL_NONE) return 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth_bits);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &component);
-    if (scene == 0) {
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-        if (type != GL_NONE)
-            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
-                                                  &stencil_bits);
-    } else {
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
-                                              &stencil_bits);
-    }
-    const bool floating = component == GL_FLOAT;
-    if (stencil_bits == 0) {
-        if (floating) return depth_bits == 32 ? GL_DEPTH_COMPONENT32F : 0;
-        if (depth_bits == 16) return GL_DEPTH_COMPONENT16;
-        if (depth_bits == 24) return GL_DEPTH_COMPONENT24;
-        return 0;
-    }
-    if (stencil_bits != 8) return 0;
-    if (floating) return depth_bits == 32 ? GL_DEPTH32F_STENCIL8 : 0;
-    return depth_bits == 24 ? GL_DEPTH24_STENCIL8 : 0;
+    return detail::depth_format_of(scene);
 }
 
 void ParticleTarget::prepare(int scene_width, int scene_height, GLenum depth_format) {
@@ -63,8 +39,7 @@ void ParticleTarget::prepare(int scene_width, int scene_height, GLenum depth_for
     glRenderbufferStorage(GL_RENDERBUFFER, depth_format, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    const bool with_stencil = depth_format == GL_DEPTH24_STENCIL8 || depth_format == GL_DEPTH32F_STENCIL8;
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, with_stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, has_stencil(depth_format) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                               GL_RENDERBUFFER, depth_);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -6,6 +6,7 @@
 
 #include "platform/math/helpers.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/gl_framebuffer.hpp"
 #include "platform/render/gl_program.hpp"
 #include "platform/render/gl_texture.hpp"
 #include "platform/render/light.hpp"
@@ -75,16 +76,6 @@ TexelRect texels_covered(const Mat4& light_view_projection, std::span<const Cast
         return int(clamp(std::floor((ndc * 0.5f + 0.5f) * float(size)) + spare, 0.0f, float(size)));
     };
     return {texel(x0, -2), texel(y0, -2), texel(x1, 3), texel(y1, 3)};
-}
-
-// Whether the bound framebuffer `target` (0: the window's own) has eight bits of stencil.
-bool has_stencil(GLuint target) {
-    const GLenum attachment = target == 0 ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
-    GLint type = GL_NONE, bits = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
-    if (type == GL_NONE) return false;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
-    return bits >= 8;
 }
 
 // A box far thinner than it is wide and long (a floor, a road, water) is ground, like a plane:
@@ -383,8 +374,7 @@ void ScenePass::draw(Engine& engine, GLuint target, int width, int height, Vec2 
         std::erase_if(cameras, [floor_depth](Camera* c) { return c->depth < floor_depth; });
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    target_has_stencil_ = has_stencil(target);
+    target_has_stencil_ = has_stencil(depth_format_of(target));  // and binds it
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
