@@ -208,12 +208,6 @@ void UiPass::add_quad(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, Color color)
     ++quads_;
 }
 
-void UiPass::add_solid_quad(Vec2 min, Vec2 max, Color color) {
-    const std::size_t first = vertices_.size();
-    add_quad(min, max, {}, {}, color);
-    for (std::size_t i = first; i < vertices_.size(); ++i) vertices_[i].shape.kind = solid_kind;
-}
-
 void UiPass::add_triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
     Vertex va{squeeze(a), {}, color}, vb{squeeze(b), {}, color}, vc{squeeze(c), {}, color};
     va.shape.kind = vb.shape.kind = vc.shape.kind = solid_kind;
@@ -279,8 +273,7 @@ void UiPass::add_image(const ui::Image& image) {
     const float fill = image.fill_amount();
     // A part of the image; rounded images keep the whole image's corners.
     auto part = [&](Vec2 min, Vec2 max) {
-        if (radius > 0) add_shape(min, max, r, Shape{half, radius, 1}, color);
-        else add_solid_quad(min, max, color);
+        add_shape(min, max, r, Shape{half, radius, radius > 0 ? 1.0f : solid_kind}, color);
     };
     switch (image.fill_method) {
         case ui::FillMethod::none: part(r.min, r.max); return;

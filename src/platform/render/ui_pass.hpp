@@ -66,7 +66,6 @@ private:
     void add_text(const ui::Text& text);
     void add_focus_frame(const GameObject& focused);
     void add_quad(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, Color color);
-    void add_solid_quad(Vec2 min, Vec2 max, Color color);
     void add_triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
     // The part [min, max] of a shape that fills `whole` (a bar's fill keeps the bar's rounded ends).
     void add_shape(Vec2 min, Vec2 max, const ui::Rect& whole, Shape shape, Color color, float softness = 0);
