@@ -94,10 +94,11 @@ Mat4 lit_face(MeshKind kind, const float (&model)[16], Vec3 to_light) {
     const Mat4 m = to_mat4(model);
     if (kind == MeshKind::plane) return m;
     const float side = dot(Vec3{model[4], model[5], model[6]}, to_light) >= 0 ? 1.0f : -1.0f;
+    constexpr float to_unit_box = 0.5f / plane_half_extent;
     Mat4 face;
-    face.at(0, 0) = 0.1f;
+    face.at(0, 0) = to_unit_box;
     face.at(1, 1) = side;
-    face.at(2, 2) = 0.1f;
+    face.at(2, 2) = to_unit_box;
     face.at(1, 3) = 0.5f * side;
     return m * face;
 }
