@@ -8,6 +8,8 @@
 namespace platform::render::detail {
 
 // Instances carry their model matrix and colour (their surface and shadow flags are the draw's);
+// the frame's light, fog and view go on to the fragment shader as flat inputs rather than as its
+// own uniforms, which the software rasteriser fetches afresh for every eight pixels it shades;
 // normals are corrected for non-uniform scale by dividing by the squared scale of each axis
 // (model = R·S, so its inverse transpose is R·S⁻¹).
 const char* const lit_vertex_source = R"(#version 330 core
@@ -20,11 +22,37 @@ layout(location = 5) in vec4 i_model3;
 layout(location = 6) in vec4 i_color;
 uniform mat4 u_view_projection;
 uniform mat4 u_light_view_projection;
+uniform vec3 u_to_light;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
+uniform vec3 u_eye;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
+uniform float u_shadow_strength;
+uniform float u_shadow_texel;
 out vec3 v_normal;
 out vec3 v_world;
 out vec4 v_color;
 out vec4 v_light_position;
+out Frame {
+    flat vec3 to_light;
+    flat vec3 light_color;
+    flat vec3 ambient_sky;
+    flat vec3 ambient_ground;
+    flat vec3 eye;
+    flat vec3 fog_color;
+    flat vec4 fog_and_shadow;  // fog's scale and offset on the distance, shadow strength, shadow texel
+} frame;
 void main() {
+    frame.to_light = u_to_light;
+    frame.light_color = u_light_color;
+    frame.ambient_sky = u_ambient_sky;
+    frame.ambient_ground = u_ambient_ground;
+    frame.eye = u_eye;
+    frame.fog_color = u_fog_color;
+    float fog_scale = 1.0 / max(u_fog_range.y - u_fog_range.x, 1e-3);
+    frame.fog_and_shadow = vec4(fog_scale, -u_fog_range.x * fog_scale, u_shadow_strength, u_shadow_texel);
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
     mat3 m = mat3(model);
@@ -54,15 +82,15 @@ const int surface = SURFACE;
 const int receive = RECEIVE;
 const int shadow_taps = SHADOW_TAPS;
 const int detail = DETAIL;
-uniform vec3 u_to_light;
-uniform vec3 u_light_color;
-uniform vec3 u_ambient_sky;
-uniform vec3 u_ambient_ground;
-uniform vec3 u_eye;
-uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
-uniform float u_shadow_strength;
-uniform float u_shadow_texel;
+in Frame {
+    flat vec3 to_light;
+    flat vec3 light_color;
+    flat vec3 ambient_sky;
+    flat vec3 ambient_ground;
+    flat vec3 eye;
+    flat vec3 fog_color;
+    flat vec4 fog_and_shadow;  // fog's scale and offset on the distance, shadow strength, shadow texel
+} frame;
 uniform sampler2DShadow u_shadow_map;
 out vec4 o_color;
 
@@ -140,13 +168,13 @@ float shadow_lit(vec3 p, float bias) {
         // Two filtered taps on a diagonal, the diagonal turning from one pixel to the next in a
         // checker: each pair of neighbours between them reads the four taps' square, so the
         // penumbra keeps its width whichever way the edge runs, for half the lookups.
-        float t = u_shadow_texel * 1.5;
+        float t = frame.fog_and_shadow.w * 1.5;
         ivec2 pixel = ivec2(gl_FragCoord.xy);
         vec2 o = vec2(t, ((pixel.x + pixel.y) & 1) == 0 ? t : -t);
         return 0.5 * (texture(u_shadow_map, vec3(p.xy - o, depth)) + texture(u_shadow_map, vec3(p.xy + o, depth)));
     }
     // Four filtered taps half a texel apart: a smooth penumbra two texels wide.
-    float t = u_shadow_texel * 1.5;
+    float t = frame.fog_and_shadow.w * 1.5;
     return 0.25 * (texture(u_shadow_map, vec3(p.xy + vec2(-t, -t), depth)) +
                    texture(u_shadow_map, vec3(p.xy + vec2(t, -t), depth)) +
                    texture(u_shadow_map, vec3(p.xy + vec2(-t, t), depth)) +
@@ -172,33 +200,33 @@ vec3 encode(vec3 x) {
 
 void main() {
     vec3 n = normalize(v_normal);
-    float facing = dot(n, u_to_light);
+    float facing = dot(n, frame.to_light);
     float direct = max(facing, 0.0);
     if (receive != 0) {
         vec3 p = v_light_position.xyz / v_light_position.w * 0.5 + 0.5;
         if (direct > 0.0 && all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
             float bias = 0.0008 + 0.0025 * (1.0 - facing);
-            direct *= mix(1.0, shadow_lit(p, bias), u_shadow_strength);
+            direct *= mix(1.0, shadow_lit(p, bias), frame.fog_and_shadow.z);
         }
     }
     float shine, glow;
     vec3 albedo = surface_albedo(v_color.rgb, n, shine, glow);
     // Sky light from above, a warm bounce from the ground below.
-    vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+    vec3 ambient = mix(frame.ambient_ground, frame.ambient_sky, n.y * 0.5 + 0.5);
     // The exposure keeps a sunlit face as bright as the colour it was given once the light is
     // worked out in linear terms.
     const float exposure = 1.3;
-    vec3 color = exposure * albedo * (ambient + u_light_color * direct) + albedo * glow;
-    vec3 to_eye = u_eye - v_world;
+    vec3 color = exposure * albedo * (ambient + frame.light_color * direct) + albedo * glow;
+    vec3 to_eye = frame.eye - v_world;
     float distance_to_eye = length(to_eye);
     if (shine > 0.0 && direct > 0.0) {
-        vec3 h = normalize(u_to_light + to_eye / max(distance_to_eye, 1e-4));
+        vec3 h = normalize(frame.to_light + to_eye / max(distance_to_eye, 1e-4));
         float s = max(dot(n, h), 0.0);
         s *= s; s *= s; s *= s; s *= s; s *= s;  // ^32
-        color += u_light_color * (0.35 * s * direct);
+        color += frame.light_color * (0.35 * s * direct);
     }
-    float fog = clamp((distance_to_eye - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 1e-3), 0.0, 1.0);
-    color = mix(color, u_fog_color, fog * fog * (3.0 - 2.0 * fog));
+    float fog = clamp(distance_to_eye * frame.fog_and_shadow.x + frame.fog_and_shadow.y, 0.0, 1.0);
+    color = mix(color, frame.fog_color, fog * fog * (3.0 - 2.0 * fog));
     o_color = vec4(encode(tone(color)), 1.0);
 }
 )";
