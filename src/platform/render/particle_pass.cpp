@@ -28,11 +28,14 @@ layout(location = 2) in vec4 i_color;
 uniform mat4 u_view_projection;
 uniform vec3 u_right;
 uniform vec3 u_up;
+uniform float u_hides;
 out vec2 v_corner;
 out vec4 v_color;
+flat out float v_hides;
 void main() {
     v_corner = a_corner;
     v_color = i_color;
+    v_hides = u_hides;
     vec3 world = i_position_size.xyz + (u_right * a_corner.x + u_up * a_corner.y) * (0.5 * i_position_size.w);
     gl_Position = u_view_projection * vec4(world, 1.0);
 }
@@ -44,15 +47,18 @@ void main() {
 // behind a wall would be shaded pixel by pixel. Its colour comes out premultiplied, with the
 // share of what lies behind it that it hides as alpha: all of its own for smoke and dust, none
 // for fire and sparks, which only add light. So both kinds blend alike, and into one buffer.
+// That share comes from the vertex shader as a flat input, and the rim's smoothstep is spelt
+// out with a product: the software rasteriser fetches a fragment uniform for every eight pixels
+// and divides by smoothstep's constant width.
 constexpr const char* sprite_fragment = R"(#version 330 core
 in vec2 v_corner;
 in vec4 v_color;
-uniform float u_hides;
+flat in float v_hides;
 out vec4 o_color;
 void main() {
-    float r = length(v_corner);
-    float a = v_color.a * (1.0 - smoothstep(0.35, 1.0, r));
-    o_color = vec4(v_color.rgb * a, a * u_hides);
+    float rim = clamp((length(v_corner) - 0.35) * (1.0 / 0.65), 0.0, 1.0);
+    float a = v_color.a * (1.0 - rim * rim * (3.0 - 2.0 * rim));
+    o_color = vec4(v_color.rgb * a, a * v_hides);
 }
 )";
 

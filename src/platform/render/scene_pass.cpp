@@ -134,7 +134,7 @@ void set_color(float* out, Color c) {
 
 ScenePass::ScenePass() {
     depth_program_ = build_program("shadow depth", depth_vertex_source, depth_fragment_source);
-    sky_program_ = build_program("sky", sky_vertex_source, sky_fragment_source);
+    sky_program_ = build_program("sky", sky_vertex_source, sky_fragment_source().c_str());
     glGenVertexArrays(1, &sky_vao_);
     sky_uniforms_.inverse_view_projection = glGetUniformLocation(sky_program_, "u_inverse_view_projection");
     sky_uniforms_.sky_top = glGetUniformLocation(sky_program_, "u_sky_top");

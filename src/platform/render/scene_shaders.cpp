@@ -7,6 +7,26 @@
 
 namespace platform::render::detail {
 
+// The display's encoding, shared by the lit meshes and the sky: x^(1/2.2) for x in 0 … 1 to
+// within a quarter of an 8-bit level, from two square roots, which the software rasteriser has as
+// one instruction each where it works a power out from a logarithm and an exponential.
+constexpr const char* display_encode_source = R"(
+vec3 encode(vec3 x) {
+    x = max(x, 0.0);
+    vec3 s1 = sqrt(x), s2 = sqrt(s1);
+    return 1.0841046 * s1 + 0.0508558 * s2 + x * (0.0903208 * s1 - 0.2243178);
+}
+)";
+
+namespace {
+// A fragment source with the display encoding put in at its "DISPLAY_ENCODE" line.
+std::string with_display_encode(std::string source) {
+    const std::string marker = "DISPLAY_ENCODE\n";
+    const std::size_t at = source.find(marker);
+    return at == std::string::npos ? source : source.replace(at, marker.size(), display_encode_source);
+}
+}  // namespace
+
 // Instances carry their model matrix and colour (their surface and shadow flags are the draw's);
 // the frame's light, fog and view go on to the fragment shader as flat inputs rather than as its
 // own uniforms, which the software rasteriser fetches afresh for every eight pixels it shades;
@@ -185,18 +205,11 @@ vec3 tone(vec3 x) {
     // Identity up to the knee, then a smooth roll-off towards white.
     const float knee = 0.8;
     vec3 over = max(x - knee, 0.0);
-    vec3 rolled = knee + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+    vec3 rolled = knee + (1.0 - knee) * (1.0 - exp(over * (-1.0 / (1.0 - knee))));  // a product: a quotient is not folded
     return mix(x, rolled, step(knee, x));
 }
 
-// x^(1/2.2) for x in 0 … 1 to within half an 8-bit level, from square roots alone, which the
-// software rasteriser has as one instruction where it works a power out from a logarithm and an
-// exponential.
-vec3 encode(vec3 x) {
-    x = max(x, 0.0);
-    vec3 s1 = sqrt(x), s2 = sqrt(s1), s3 = sqrt(s2);
-    return 0.895004 * s1 + 0.180596 * s2 - 0.040168 * s3 - 0.035883 * x;
-}
+DISPLAY_ENCODE
 
 void main() {
     vec3 n = normalize(v_normal);
@@ -236,9 +249,10 @@ void main() {
 std::string lit_fragment_source_for(int surface, bool receive, int shadow_taps, bool detail) {
     const std::string source = lit_fragment_source;
     const std::size_t after_version = source.find('\n') + 1;
-    return source.substr(0, after_version) + "#define SURFACE " + std::to_string(surface) +
-           "\n#define RECEIVE " + (receive ? "1" : "0") + "\n#define SHADOW_TAPS " + std::to_string(shadow_taps) +
-           "\n#define DETAIL " + (detail ? "1" : "0") + "\n" + source.substr(after_version);
+    return with_display_encode(source.substr(0, after_version) + "#define SURFACE " + std::to_string(surface) +
+                               "\n#define RECEIVE " + (receive ? "1" : "0") +
+                               "\n#define SHADOW_TAPS " + std::to_string(shadow_taps) + "\n#define DETAIL " +
+                               (detail ? "1" : "0") + "\n" + source.substr(after_version));
 }
 
 const char* const depth_vertex_source = R"(#version 330 core
@@ -258,11 +272,26 @@ void main() {}
 )";
 
 // One triangle over the whole view at the far plane, drawn after the meshes so only the pixels
-// nothing covers pay for it.
+// nothing covers pay for it. Its colours reach the fragment shader as flat inputs, as the lit
+// meshes' frame does.
 const char* const sky_vertex_source = R"(#version 330 core
 uniform mat4 u_inverse_view_projection;
+uniform vec3 u_sky_top;
+uniform vec3 u_sky_horizon;
+uniform vec3 u_to_light;
+uniform vec3 u_sun_color;
 out vec3 v_direction;
+out Sky {
+    flat vec3 top;
+    flat vec3 horizon;
+    flat vec3 to_light;
+    flat vec3 sun_color;
+} sky;
 void main() {
+    sky.top = u_sky_top;
+    sky.horizon = u_sky_horizon;
+    sky.to_light = u_to_light;
+    sky.sun_color = u_sun_color;
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 far_point = u_inverse_view_projection * vec4(corner, 1.0, 1.0);
     vec4 near_point = u_inverse_view_projection * vec4(corner, -1.0, 1.0);
@@ -271,24 +300,29 @@ void main() {
 }
 )";
 
-const char* const sky_fragment_source = R"(#version 330 core
+constexpr const char* sky_fragment_template = R"(#version 330 core
 in vec3 v_direction;
-uniform vec3 u_sky_top;
-uniform vec3 u_sky_horizon;
-uniform vec3 u_to_light;
-uniform vec3 u_sun_color;
+in Sky {
+    flat vec3 top;
+    flat vec3 horizon;
+    flat vec3 to_light;
+    flat vec3 sun_color;
+} sky;
 out vec4 o_color;
+DISPLAY_ENCODE
 void main() {
     vec3 d = normalize(v_direction);
     float up = clamp(d.y, 0.0, 1.0);
-    vec3 color = mix(u_sky_horizon, u_sky_top, sqrt(up));
-    float toward_sun = max(dot(d, u_to_light), 0.0);
+    vec3 color = mix(sky.horizon, sky.top, sqrt(up));
+    float toward_sun = max(dot(d, sky.to_light), 0.0);
     float glow = toward_sun * toward_sun;
     glow *= glow; glow *= glow; glow *= glow; glow *= glow;  // ^32
-    color += u_sun_color * (0.25 * glow + 4.0 * smoothstep(0.9992, 0.9996, toward_sun));
-    color = min(color, vec3(1.0));
-    o_color = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
+    float disc = clamp((toward_sun - 0.9992) * (1.0 / 0.0004), 0.0, 1.0);
+    color += sky.sun_color * (0.25 * glow + 4.0 * disc * disc * (3.0 - 2.0 * disc));
+    o_color = vec4(encode(min(color, vec3(1.0))), 1.0);
 }
 )";
+
+std::string sky_fragment_source() { return with_display_encode(sky_fragment_template); }
 
 }  // namespace platform::render::detail

@@ -15,6 +15,6 @@ std::string lit_fragment_source_for(int surface, bool receive, int shadow_taps, 
 extern const char* const depth_vertex_source;
 extern const char* const depth_fragment_source;
 extern const char* const sky_vertex_source;
-extern const char* const sky_fragment_source;
+std::string sky_fragment_source();
 
 }  // namespace platform::render::detail
