@@ -29,8 +29,8 @@ uniform mat4 u_view_projection;
 uniform vec3 u_right;
 uniform vec3 u_up;
 uniform float u_hides;
-out vec2 v_corner;
-out vec4 v_color;
+noperspective out vec2 v_corner;
+flat out vec4 v_color;
 flat out float v_hides;
 void main() {
     v_corner = a_corner;
@@ -47,12 +47,13 @@ void main() {
 // behind a wall would be shaded pixel by pixel. Its colour comes out premultiplied, with the
 // share of what lies behind it that it hides as alpha: all of its own for smoke and dust, none
 // for fire and sparks, which only add light. So both kinds blend alike, and into one buffer.
-// That share comes from the vertex shader as a flat input, and the rim's smoothstep is spelt
-// out with a product: the software rasteriser fetches a fragment uniform for every eight pixels
-// and divides by smoothstep's constant width.
+// That share comes from the vertex shader as a flat input, as does the colour, and the rim's
+// smoothstep is spelt out with a product: the software rasteriser fetches a fragment uniform
+// for every eight pixels and divides by smoothstep's constant width. A sprite faces the camera
+// squarely, so its corner needs no correction for perspective.
 constexpr const char* sprite_fragment = R"(#version 330 core
-in vec2 v_corner;
-in vec4 v_color;
+noperspective in vec2 v_corner;
+flat in vec4 v_color;
 flat in float v_hides;
 out vec4 o_color;
 void main() {
