@@ -170,21 +170,23 @@ void EdgeSmoothingPass::find_edges(GLuint scene, int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void EdgeSmoothingPass::draw(GLuint scene_framebuffer, GLuint scene, GLuint target, int width, int height) {
+void EdgeSmoothingPass::draw(GLuint scene_framebuffer, GLuint scene, GLuint target, int width, int height,
+                             SceneRows rows) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_);
     if (by_tiles_) {
         find_edges(scene, width, height);
-        // The scene as it is, copied (a plain copy of memory in the software rasteriser), under
-        // the tiles about to be smoothed.
+        // The scene as it is, copied whole (a plain copy of memory in the software rasteriser,
+        // which a part of it would not be), under the tiles about to be smoothed.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
+    rows.scissor(width);
     glUseProgram(program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene);
@@ -202,6 +204,7 @@ void EdgeSmoothingPass::draw(GLuint scene_framebuffer, GLuint scene, GLuint targ
     } else {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
+    scissor_off();
     glBindVertexArray(0);
 }
 

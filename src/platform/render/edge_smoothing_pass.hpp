@@ -7,6 +7,8 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/render/scene_rows.hpp"
+
 namespace platform::render::detail {
 
 class EdgeSmoothingPass {
@@ -16,10 +18,10 @@ public:
     EdgeSmoothingPass(const EdgeSmoothingPass&) = delete;
     EdgeSmoothingPass& operator=(const EdgeSmoothingPass&) = delete;
 
-    // Draws the scene in `scene` (the colour texture of `scene_framebuffer`, of the given size)
-    // into `target` of the same size, smoothed; leaves `target` bound for drawing. Throws
-    // RenderError when the driver cannot make its own small target.
-    void draw(GLuint scene_framebuffer, GLuint scene, GLuint target, int width, int height);
+    // Draws the `rows` of the scene in `scene` (the colour texture of `scene_framebuffer`, of the
+    // given size) into `target` of the same size, smoothed; leaves `target` bound for drawing.
+    // Throws RenderError when the driver cannot make its own small target.
+    void draw(GLuint scene_framebuffer, GLuint scene, GLuint target, int width, int height, SceneRows rows);
 
 private:
     // Marks, one pixel per tile of the view, the tiles with an edge to smooth.

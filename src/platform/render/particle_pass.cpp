@@ -140,7 +140,7 @@ ParticlePass::~ParticlePass() {
     glDeleteProgram(composite_program_);
 }
 
-void ParticlePass::draw(Engine& engine, const Camera* camera, GLuint target, int width, int height,
+void ParticlePass::draw(Engine& engine, const Camera* camera, GLuint target, int width, int height, SceneRows rows,
                         RenderStats& stats) {
     auto* system = engine.find_system<effects::ParticleSystem>();
     if (!camera || !system || system->live_particles() <= 0) return;
@@ -176,13 +176,16 @@ void ParticlePass::draw(Engine& engine, const Camera* camera, GLuint target, int
     }
     if (half_size) {
         half_size_.begin();
-        // Only the part of the screen the sprites cover.
+        // Only the part of the screen the sprites cover and the UI leaves open.
+        const SceneRows open = rows.scaled_to(half_size_.height(), height);
+        const int y0 = std::max(box.y0, open.first), y1 = std::min(box.y1, open.first + open.count);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        glScissor(box.x0, y0, box.x1 - box.x0, std::max(y1 - y0, 0));
         half_size_.take_depth_from(target, width, height);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
+        rows.scissor(width);
     }
     // Premultiplied, so smoke lays its colour over what is behind and fire adds to it. At half
     // size alpha keeps how much of the scene still shows through; drawn straight into the scene,
@@ -222,7 +225,7 @@ void ParticlePass::draw(Engine& engine, const Camera* camera, GLuint target, int
     if (half_size) {
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
-        glDisable(GL_SCISSOR_TEST);
+        rows.scissor(width);
         glDisable(GL_DEPTH_TEST);
         glBlendFuncSeparate(GL_ONE, GL_SRC_ALPHA, GL_ZERO, GL_ONE);
         glUseProgram(composite_program_);
@@ -237,6 +240,7 @@ void ParticlePass::draw(Engine& engine, const Camera* camera, GLuint target, int
         glEnable(GL_DEPTH_TEST);
     }
     glBindVertexArray(0);
+    scissor_off();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

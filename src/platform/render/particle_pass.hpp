@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/render/particle_target.hpp"
+#include "platform/render/scene_rows.hpp"
 
 namespace platform {
 class Engine;
@@ -30,8 +31,10 @@ public:
     ParticlePass(const ParticlePass&) = delete;
     ParticlePass& operator=(const ParticlePass&) = delete;
 
-    // Through `camera`, the one the scene drew last (none: nothing to draw through).
-    void draw(Engine& engine, const Camera* camera, GLuint target, int width, int height, RenderStats& stats);
+    // Through `camera`, the one the scene drew last (none: nothing to draw through), into the
+    // scene's open `rows`.
+    void draw(Engine& engine, const Camera* camera, GLuint target, int width, int height, SceneRows rows,
+              RenderStats& stats);
 
 private:
     struct Sprite {

@@ -10,6 +10,7 @@
 #include "platform/render/particle_pass.hpp"
 #include "platform/render/render_quality.hpp"
 #include "platform/render/scene_pass.hpp"
+#include "platform/render/scene_rows.hpp"
 #include "platform/render/ui_pass.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/services/log.hpp"
@@ -105,12 +106,24 @@ void Renderer::render() {
     const bool smooth = quality.smooth_edges && samples == 0 && full_size;
     const bool own_target = smooth || samples > 0 || !full_size;
     const GLuint scene_target = own_target ? gpu_->multisample.prepare(scene_width, scene_height, samples) : target;
-    gpu_->scene.draw(engine_, scene_target, scene_width, scene_height, {float(width), float(height)}, stats_);
+    // The UI is laid out first: the scene beneath an opaque bar of it is not drawn.
+    gpu_->ui.prepare(engine_, width, height, stats_);
+    const auto covered = gpu_->ui.covered_rows();
+    const auto scene_rows = detail::SceneRows::open(scene_height, height, covered.bottom, covered.top);
+    gpu_->scene.draw(engine_, scene_target, scene_width, scene_height, {float(width), float(height)}, scene_rows,
+                     stats_);
     // Particles test against the scene's depth, which only the scene's own target holds.
-    gpu_->particles.draw(engine_, gpu_->scene.last_camera(), scene_target, scene_width, scene_height, stats_);
-    if (smooth) gpu_->edge_smoothing.draw(scene_target, gpu_->multisample.color_texture(), target, width, height);
-    else if (own_target) gpu_->multisample.resolve_into(target, width, height);
-    gpu_->ui.draw(engine_, width, height, stats_);
+    gpu_->particles.draw(engine_, gpu_->scene.last_camera(), scene_target, scene_width, scene_height, scene_rows,
+                         stats_);
+    const auto screen_rows = scene_rows.scaled_to(height, scene_height);
+    if (smooth) {
+        gpu_->edge_smoothing.draw(scene_target, gpu_->multisample.color_texture(), target, width, height, screen_rows);
+    } else if (own_target) {
+        screen_rows.scissor(width);  // a blit keeps to it too
+        gpu_->multisample.resolve_into(target, width, height);
+        detail::scissor_off();
+    }
+    gpu_->ui.draw(width, height, stats_);
 }
 
 void Renderer::finish() const {

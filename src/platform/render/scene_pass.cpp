@@ -357,7 +357,9 @@ int ScenePass::upload_staging(MeshKind kind) {
 
 // ---- drawing ------------------------------------------------------------------------------------
 
-void ScenePass::draw(Engine& engine, GLuint target, int width, int height, Vec2 screen, RenderStats& stats) {
+void ScenePass::draw(Engine& engine, GLuint target, int width, int height, Vec2 screen, SceneRows rows,
+                     RenderStats& stats) {
+    rows_ = rows;
     meshes_.clear();
     cameras_.clear();
     light_ = nullptr;
@@ -507,6 +509,9 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
         case ClearFlags::nothing: break;
     }
 
+    // Clears go first and whole: the software rasteriser clears a whole target in its tiles,
+    // but a part of one only by drawing over it.
+    rows_.scissor(width);  // until the camera is drawn
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -645,6 +650,7 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     if (sky_ && camera.clear_flags == ClearFlags::solid_color) draw_sky(view_projection);
+    scissor_off();
 }
 
 void ScenePass::find_ground_parts(MeshKind kind, Item& ground, float margin) {

@@ -11,6 +11,7 @@
 
 #include "platform/math/matrix.hpp"
 #include "platform/render/mesh_data.hpp"
+#include "platform/render/scene_rows.hpp"
 #include "platform/render/shadow_footprint.hpp"
 
 namespace platform {
@@ -40,10 +41,10 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    // Draws every enabled camera into `target` (0: the window's own), of the given size; the
-    // cameras measure their pixels on a screen of `screen` size (bigger when the scene is drawn
-    // at a lower resolution than the screen's).
-    void draw(Engine& engine, GLuint target, int width, int height, Vec2 screen, RenderStats& stats);
+    // Draws every enabled camera into the `rows` of `target` (0: the window's own), of the given
+    // size; the cameras measure their pixels on a screen of `screen` size (bigger when the scene
+    // is drawn at a lower resolution than the screen's).
+    void draw(Engine& engine, GLuint target, int width, int height, Vec2 screen, SceneRows rows, RenderStats& stats);
     // The camera the last draw drew last, whose depth it left behind; none when it drew none.
     Camera* last_camera() const { return cameras_.empty() ? nullptr : cameras_.back(); }
 
@@ -102,6 +103,7 @@ private:
     std::vector<Instance> part_instances_;
     // Ground parts need the target's stencil to keep the whole ground off them.
     bool target_has_stencil_ = false;
+    SceneRows rows_;  // of this draw's target
     struct LitProgram {
         GLuint program = 0;
         GLint view_projection, light_view_projection, to_light, light_color, ambient_sky, ambient_ground, eye,

@@ -53,7 +53,7 @@ uniform float u_shadow_strength;
 uniform float u_shadow_texel;
 out vec3 v_normal;
 out vec3 v_world;
-out vec4 v_color;
+flat out vec4 v_color;  // the instance's, the same at every corner
 out vec4 v_light_position;
 out Frame {
     flat vec3 to_light;
@@ -92,7 +92,7 @@ void main() {
 const char* const lit_fragment_source = R"(#version 330 core
 in vec3 v_normal;
 in vec3 v_world;
-in vec4 v_color;
+flat in vec4 v_color;
 in vec4 v_light_position;
 // The surface, whether it takes shadows, how many shadow lookups it makes and whether patterns
 // are drawn are fixed for a whole draw and compiled into its program (see lit_fragment_source_for):

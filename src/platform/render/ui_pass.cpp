@@ -276,7 +276,10 @@ void UiPass::add_image(const ui::Image& image) {
         add_shape(min, max, r, Shape{half, radius, radius > 0 ? 1.0f : solid_kind}, color);
     };
     switch (image.fill_method) {
-        case ui::FillMethod::none: part(r.min, r.max); return;
+        case ui::FillMethod::none:
+            part(r.min, r.max);
+            if (radius <= 0 && color.a >= 1 && squeeze_ == 1) note_cover(r);
+            return;
         case ui::FillMethod::horizontal: {
             if (fill <= 0) return;
             const float w = r.width() * fill;
@@ -322,6 +325,12 @@ void UiPass::add_image(const ui::Image& image) {
     for (std::size_t i = 0; i + 1 < steps.size(); ++i)
         add_triangle(c, boundary(start + direction * steps[i]), boundary(start + direction * steps[i + 1]), color);
     ++quads_;
+}
+
+void UiPass::note_cover(const ui::Rect& r) {
+    if (r.min.x > 0 || r.max.x < float(width_)) return;  // not across the whole screen
+    if (r.min.y <= 0) covered_.bottom = std::max(covered_.bottom, int(std::floor(std::min(r.max.y, float(height_)))));
+    if (r.max.y >= float(height_)) covered_.top = std::max(covered_.top, int(std::floor(float(height_) - std::max(r.min.y, 0.0f))));
 }
 
 // ---- text ---------------------------------------------------------------------------------------
@@ -427,9 +436,12 @@ void UiPass::collect(const GameObject& object, int order, bool in_canvas) {
 
 // ---- drawing ------------------------------------------------------------------------------------
 
-void UiPass::draw(Engine& engine, int width, int height, RenderStats& stats) {
+void UiPass::prepare(Engine& engine, int width, int height, RenderStats& stats) {
     vertices_.clear();
     quads_ = 0;
+    width_ = width;
+    height_ = height;
+    covered_ = {};
     const ui::UiSystem* ui = engine.find_system<ui::UiSystem>();
     const Component* focus = ui && ui->focus_highlighted() ? ui->focused() : nullptr;
     focused_ = focus ? &focus->game_object() : nullptr;
@@ -446,6 +458,9 @@ void UiPass::draw(Engine& engine, int width, int height, RenderStats& stats) {
     squeeze_ = 1;
     if (focused_) add_focus_frame(*focused_);
     stats.ui_quads += quads_;
+}
+
+void UiPass::draw(int width, int height, RenderStats& stats) {
     if (vertices_.empty()) return;
 
     glViewport(0, 0, width, height);

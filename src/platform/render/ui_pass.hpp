@@ -36,7 +36,18 @@ public:
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
-    void draw(Engine& engine, int width, int height, RenderStats& stats);
+    // Lays out the frame's UI; done before the scene is drawn, so the scene can leave out what
+    // the UI hides.
+    void prepare(Engine& engine, int width, int height, RenderStats& stats);
+    // Draws what prepare laid out over the scene.
+    void draw(int width, int height, RenderStats& stats);
+
+    // Rows at the screen's bottom and top that an opaque, square-cornered bar across the whole
+    // width covers in the frame prepared (an ad banner); nothing beneath them shows.
+    struct CoveredRows {
+        int bottom = 0, top = 0;
+    };
+    CoveredRows covered_rows() const { return covered_; }
 
 private:
     // How the fragment shader covers a triangle: with the atlas's coverage at `uv`, or with a
@@ -63,6 +74,8 @@ private:
 
     void collect(const GameObject& object, int order, bool in_canvas);
     void add_image(const ui::Image& image);
+    // Counts an opaque plain rectangle of the screen towards the rows it covers.
+    void note_cover(const ui::Rect& r);
     void add_text(const ui::Text& text);
     void add_focus_frame(const GameObject& focused);
     void add_quad(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max, Color color);
@@ -89,6 +102,8 @@ private:
     std::map<int, Program> programs_;
     GLuint vao_ = 0, buffer_ = 0, texture_ = 0;
     int quads_ = 0;
+    int width_ = 0, height_ = 0;  // of the frame prepared
+    CoveredRows covered_;
 };
 
 }  // namespace platform::render::detail
