@@ -60,22 +60,36 @@ Mat4 to_mat4(const float (&model)[16]) {
     return m;
 }
 
-// The texels of a shadow map of `size` that the casters' boxes can reach, with two to spare.
-TexelRect texels_covered(const Mat4& light_view_projection, std::span<const CasterBox> casters, int size) {
-    float x0 = 1, y0 = 1, x1 = -1, y1 = -1;  // in the map's -1 … 1
-    for (const CasterBox& caster : casters)
+// The texels of a shadow map of `size` that the casters' boxes can reach, with two to spare: a
+// rectangle for each caster, merged where they overlap enough that one around them costs no
+// more, so casters far apart (a jet overhead, a gun across the field) leave the map between
+// them alone. Past a few dozen, one rectangle around them all.
+std::vector<TexelRect> texels_covered(const Mat4& light_view_projection, std::span<const CasterBox> casters,
+                                      int size) {
+    std::vector<PlaneRect> rects;  // in the map's -1 … 1, x and y
+    for (const CasterBox& caster : casters) {
+        PlaneRect r{1, 1, -1, -1};
         for (const Vec3& corner : caster.corners) {
             const Vec3 p = light_view_projection.transform_point(corner);
-            x0 = std::min(x0, p.x);
-            y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x);
-            y1 = std::max(y1, p.y);
+            r = {std::min(r.min_x, p.x), std::min(r.min_z, p.y), std::max(r.max_x, p.x), std::max(r.max_z, p.y)};
         }
-    if (!(x1 > x0 && y1 > y0)) return {};
+        if (r.max_x > -1 && r.min_x < 1 && r.max_z > -1 && r.min_z < 1) rects.push_back(r);
+    }
+    merge_overlapping(rects);
+    constexpr std::size_t most_rects = 32;
+    if (rects.size() > most_rects) {
+        for (std::size_t i = 1; i < rects.size(); ++i)
+            rects[0] = {std::min(rects[0].min_x, rects[i].min_x), std::min(rects[0].min_z, rects[i].min_z),
+                        std::max(rects[0].max_x, rects[i].max_x), std::max(rects[0].max_z, rects[i].max_z)};
+        rects.resize(1);
+    }
     auto texel = [size](float ndc, float spare) {
         return int(clamp(std::floor((ndc * 0.5f + 0.5f) * float(size)) + spare, 0.0f, float(size)));
     };
-    return {texel(x0, -2), texel(y0, -2), texel(x1, 3), texel(y1, 3)};
+    std::vector<TexelRect> texels;
+    for (const PlaneRect& r : rects)
+        texels.push_back({texel(r.min_x, -2), texel(r.min_z, -2), texel(r.max_x, 3), texel(r.max_z, 3)});
+    return texels;
 }
 
 // A box far thinner than it is wide and long (a floor, a road, water) is ground, like a plane:
@@ -186,7 +200,7 @@ ScenePass::ScenePass() {
 // (Re)made when the quality asks for another size.
 void ScenePass::make_shadow_map(int size) {
     shadow_map_size_ = size;
-    shadow_drawn_ = {0, 0, size, size};  // new storage holds anything
+    shadow_drawn_ = {{0, 0, size, size}};  // new storage holds anything
     if (!shadow_texture_) glGenTextures(1, &shadow_texture_);
     glBindTexture(GL_TEXTURE_2D, shadow_texture_);
     // Sixteen bits of depth are steps of a few millimetres over the light's reach, well within the
@@ -439,15 +453,16 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
-        // Only the part of the map the last frame drew into needs clearing: the rest still holds
-        // the far depth. A whole 2048² clear is a good part of a frame in software.
-        if (shadow_drawn_.x1 > shadow_drawn_.x0 && shadow_drawn_.y1 > shadow_drawn_.y0) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(shadow_drawn_.x0, shadow_drawn_.y0, shadow_drawn_.x1 - shadow_drawn_.x0,
-                      shadow_drawn_.y1 - shadow_drawn_.y0);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_SCISSOR_TEST);
-        }
+        // Only the parts of the map the last frame drew into need clearing: the rest still holds
+        // the far depth. A whole 2048² clear is a good part of a frame in software, and a part
+        // of one is drawn over pixel by pixel, so the parts are kept to the casters' own.
+        glEnable(GL_SCISSOR_TEST);
+        for (const TexelRect& r : shadow_drawn_)
+            if (r.x1 > r.x0 && r.y1 > r.y0) {
+                glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+        glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);

@@ -117,7 +117,7 @@ private:
     GLuint shadow_texture_ = 0, shadow_framebuffer_ = 0;
     int shadow_map_size_ = 0;
     // The texels of the shadow map that hold anything nearer than the far depth.
-    TexelRect shadow_drawn_;
+    std::vector<TexelRect> shadow_drawn_;
     struct {
         GLint inverse_view_projection, sky_top, sky_horizon, to_light, sun_color;
     } sky_uniforms_{};

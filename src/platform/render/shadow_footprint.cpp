@@ -30,6 +30,8 @@ PlaneRect merged(const PlaneRect& a, const PlaneRect& b) {
             std::max(a.max_z, b.max_z)};
 }
 
+}  // namespace
+
 // Merges rectangles where one around both is no bigger than the two apart: the parts of one
 // caster, or of a crowd standing together. Scattered shadows (debris flung about) stay apart,
 // as one rectangle around them would cover far more ground than they do. A merged rectangle can
@@ -51,8 +53,6 @@ void merge_overlapping(std::vector<PlaneRect>& rects) {
             }
     }
 }
-
-}  // namespace
 
 bool covers_whole_plane(const PlaneRect& rect) {
     return rect.min_x <= whole_plane.min_x && rect.min_z <= whole_plane.min_z && rect.max_x >= whole_plane.max_x &&

@@ -37,6 +37,9 @@ std::vector<PlaneRect> shadow_footprints(const Mat4& plane, Vec3 light_direction
 
 bool covers_whole_plane(const PlaneRect& rect);
 
+// Merges rectangles where one around both is no bigger than the two apart (see the .cpp).
+void merge_overlapping(std::vector<PlaneRect>& rects);
+
 // The model matrix of the part of `plane` inside `rect`.
 Mat4 plane_part(const Mat4& plane, const PlaneRect& rect);
 

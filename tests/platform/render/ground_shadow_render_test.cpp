@@ -1,6 +1,6 @@
 // Shadows on the ground from frame to frame: a ground takes its shadow lookups only where some
-// caster's shadow can fall, and the shadow map is cleared only where it was drawn into, so a
-// shadow must follow its caster and leave nothing behind where it was.
+// caster's shadow can fall, and the shadow map is cleared only where casters were drawn into it,
+// so a shadow must follow its caster and leave nothing behind where it was.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -24,9 +24,12 @@ TEST_F(GroundShadowTest, AShadowFollowsItsCasterAndLeavesNothingBehind) {
         MeshKind ground;
         Vec3 scale;
     };
+    // The platform is too thick to count as a ground and casts no shadow itself, so it takes
+    // lookups all over and shows whatever the map still holds.
     const Case cases[] = {{"a ground plane", MeshKind::plane, {2, 1, 2}},
                           {"a floor slab", MeshKind::box, {20, 0.02f, 20}},
-                          {"a tilted floor slab", MeshKind::box, {20, 0.02f, 20}}};
+                          {"a tilted floor slab", MeshKind::box, {20, 0.02f, 20}},
+                          {"a platform", MeshKind::box, {20, 0.2f, 20}}};
     for (const Case& c : cases)
         for (Quality q : {Quality::low, Quality::high}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::string(quality_name(q)));
@@ -35,6 +38,13 @@ TEST_F(GroundShadowTest, AShadowFollowsItsCasterAndLeavesNothingBehind) {
             add_light({60, 90, 0});  // 60° up in the west: shadows fall east
             MeshRenderer& ground = add_mesh(c.ground, {0, -0.01f, 0}, c.scale);
             if (c.name == cases[2].name) ground.transform().set_euler_angles({0, 0, 4});
+            if (c.name == cases[3].name) {
+                ground.transform().set_position({0, -0.1f, 0});
+                ground.cast_shadows = false;
+            }
+            // A post that stays put, well apart from the one that moves: the map is cleared round
+            // each caster's own part of it.
+            add_mesh(MeshKind::box, {-3, 1, 2.5f}, {0.4f, 2, 0.4f});
             MeshRenderer& post = add_mesh(MeshKind::box, {-2, 1, -1.5f}, {0.4f, 2, 0.4f});
             auto brightness = [&](const Picture& picture, Vec3 at) {
                 const Vec3 s = camera.world_to_screen_point(at);
