@@ -163,7 +163,8 @@ vec3 surface_albedo(vec3 base, vec3 n, out float shine, out float glow) {
         return base * (0.85 + 0.2 * hash(vec2(plank, 1.0))) * (0.93 + 0.07 * sin(v_world.x * 9.0 + plank));
     }
     // Walls and roofs run along the face: u across it, v up it.
-    vec3 across = abs(n.y) > 0.9 ? vec3(1, 0, 0) : normalize(cross(vec3(0, 1, 0), n));
+    vec3 side = cross(vec3(0, 1, 0), n);
+    vec3 across = abs(n.y) > 0.9 ? vec3(1, 0, 0) : side * inversesqrt(dot(side, side));
     float u = dot(v_world, across), v = v_world.y;
     if (surface == 5) {  // roof: rows of tiles
         float row = fract(v * 3.0 + dot(v_world.xz, n.xz) * 3.0);
@@ -212,7 +213,8 @@ vec3 tone(vec3 x) {
 DISPLAY_ENCODE
 
 void main() {
-    vec3 n = normalize(v_normal);
+    // normalize() is a square root and a division in software, inversesqrt() one quick estimate.
+    vec3 n = v_normal * inversesqrt(dot(v_normal, v_normal));
     float facing = dot(n, frame.to_light);
     float direct = max(facing, 0.0);
     if (receive != 0) {
@@ -311,7 +313,7 @@ in Sky {
 out vec4 o_color;
 DISPLAY_ENCODE
 void main() {
-    vec3 d = normalize(v_direction);
+    vec3 d = v_direction * inversesqrt(dot(v_direction, v_direction));
     float up = clamp(d.y, 0.0, 1.0);
     vec3 color = mix(sky.horizon, sky.top, sqrt(up));
     float toward_sun = max(dot(d, sky.to_light), 0.0);
