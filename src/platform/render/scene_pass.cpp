@@ -463,7 +463,8 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
                 glClear(GL_DEPTH_BUFFER_BIT);
             }
         glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // as the camera sees them: the light's view is built the same way
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(depth_program_);
@@ -497,12 +498,18 @@ void ScenePass::draw_camera(Camera& camera, GLuint target, int width, int height
                 }
             const int count = upload(static_cast<MeshKind>(k), casters);
             if (!count) continue;
+            // Only the faces towards the light: the nearest surface of a closed mesh is always
+            // one of them, so the map comes out the same for half the triangles. A plane is a
+            // sheet, seen from either side.
+            if (k == int(MeshKind::plane)) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
             glBindVertexArray(kinds_[std::size_t(k)].vao);
             glDrawElementsInstanced(GL_TRIANGLES, kinds_[std::size_t(k)].index_count, GL_UNSIGNED_SHORT, nullptr, count);
             ++stats.draw_calls;
             stats.triangles += count * kinds_[std::size_t(k)].index_count / 3;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_CULL_FACE);
         shadow_drawn_ = texels_covered(light_view_projection, casters_, shadow_map_size_);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
