@@ -245,7 +245,7 @@ const ScenePass::LitProgram& ScenePass::lit_program(int surface, bool receive, i
     if (const auto found = lit_programs_.find(key); found != lit_programs_.end()) return found->second;
     LitProgram lit;
     const std::string fragment = lit_fragment_source_for(surface, receive, shadow_taps, detail);
-    lit.program = build_program("lit", lit_vertex_source, fragment.c_str());
+    lit.program = build_program("lit", lit_vertex_source().c_str(), fragment.c_str());
     auto at = [&](const char* name) { return glGetUniformLocation(lit.program, name); };
     lit.view_projection = at("u_view_projection");
     lit.light_view_projection = at("u_light_view_projection");

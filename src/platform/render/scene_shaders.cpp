@@ -18,12 +18,27 @@ vec3 encode(vec3 x) {
 }
 )";
 
+// What the lit meshes' vertex shader hands on to their fragment shader for the whole frame.
+constexpr const char* frame_block_source = R"(Frame {
+    flat vec3 to_light;
+    flat vec3 light_color;
+    flat vec3 ambient_sky;
+    flat vec3 ambient_ground;
+    flat vec3 eye;
+    flat vec3 fog_color;
+    flat vec4 fog_and_shadow;  // fog's scale and offset on the distance, shadow strength, shadow texel
+} frame;
+)";
+
 namespace {
+// `source` with its line `marker` replaced by `text`.
+std::string put_in(std::string source, const std::string& marker, const std::string& text) {
+    const std::size_t at = source.find(marker + "\n");
+    return at == std::string::npos ? source : source.replace(at, marker.size() + 1, text);
+}
 // A fragment source with the display encoding put in at its "DISPLAY_ENCODE" line.
 std::string with_display_encode(std::string source) {
-    const std::string marker = "DISPLAY_ENCODE\n";
-    const std::size_t at = source.find(marker);
-    return at == std::string::npos ? source : source.replace(at, marker.size(), display_encode_source);
+    return put_in(std::move(source), "DISPLAY_ENCODE", display_encode_source);
 }
 }  // namespace
 
@@ -32,7 +47,7 @@ std::string with_display_encode(std::string source) {
 // own uniforms, which the software rasteriser fetches afresh for every eight pixels it shades;
 // normals are corrected for non-uniform scale by dividing by the squared scale of each axis
 // (model = R·S, so its inverse transpose is R·S⁻¹).
-const char* const lit_vertex_source = R"(#version 330 core
+constexpr const char* lit_vertex_template = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 i_model0;
@@ -55,15 +70,7 @@ out vec3 v_normal;
 out vec3 v_world;
 flat out vec4 v_color;  // the instance's, the same at every corner
 out vec4 v_light_position;
-out Frame {
-    flat vec3 to_light;
-    flat vec3 light_color;
-    flat vec3 ambient_sky;
-    flat vec3 ambient_ground;
-    flat vec3 eye;
-    flat vec3 fog_color;
-    flat vec4 fog_and_shadow;  // fog's scale and offset on the distance, shadow strength, shadow texel
-} frame;
+FRAME_OUT
 void main() {
     frame.to_light = u_to_light;
     frame.light_color = u_light_color;
@@ -102,15 +109,7 @@ const int surface = SURFACE;
 const int receive = RECEIVE;
 const int shadow_taps = SHADOW_TAPS;
 const int detail = DETAIL;
-in Frame {
-    flat vec3 to_light;
-    flat vec3 light_color;
-    flat vec3 ambient_sky;
-    flat vec3 ambient_ground;
-    flat vec3 eye;
-    flat vec3 fog_color;
-    flat vec4 fog_and_shadow;  // fog's scale and offset on the distance, shadow strength, shadow texel
-} frame;
+FRAME_IN
 uniform sampler2DShadow u_shadow_map;
 out vec4 o_color;
 
@@ -246,10 +245,14 @@ void main() {
 }
 )";
 
+std::string lit_vertex_source() {
+    return put_in(lit_vertex_template, "FRAME_OUT", std::string("out ") + frame_block_source);
+}
+
 // The lit fragment shader for one kind of draw: its settings go in as constants after the
 // version line.
 std::string lit_fragment_source_for(int surface, bool receive, int shadow_taps, bool detail) {
-    const std::string source = lit_fragment_source;
+    const std::string source = put_in(lit_fragment_source, "FRAME_IN", std::string("in ") + frame_block_source);
     const std::size_t after_version = source.find('\n') + 1;
     return with_display_encode(source.substr(0, after_version) + "#define SURFACE " + std::to_string(surface) +
                                "\n#define RECEIVE " + (receive ? "1" : "0") +

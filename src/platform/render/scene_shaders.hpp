@@ -6,7 +6,7 @@
 
 namespace platform::render::detail {
 
-extern const char* const lit_vertex_source;
+std::string lit_vertex_source();
 extern const char* const lit_fragment_source;
 // The lit fragment shader with one draw's settings compiled in: the surface pattern (0 plain …
 // 9 ash), whether it takes shadows, its filtered shadow lookups (1 or 4) and whether patterns
