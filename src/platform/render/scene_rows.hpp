@@ -1,6 +1,6 @@
 // Internal to the render module: the rows of the scene's target left to be seen. An opaque bar
 // across the whole screen at its top or bottom (an ad banner) hides the scene beneath it, which is
-// then not drawn: a tenth of a phone screen's pixels, each costly in software.
+// then not drawn: about a twelfth of a 16:9 screen's pixels, each costly in software.
 #pragma once
 
 namespace platform::render::detail {
@@ -9,8 +9,6 @@ struct SceneRows {
     int first = 0;  // the lowest row drawn, from the bottom
     int count = 0;  // rows drawn from there up
 
-    // Every row of a target `height` rows high.
-    static SceneRows all(int height) { return {0, height}; }
     // The rows of a target `height` rows high, drawn for a screen `screen_height` rows high whose
     // `bottom` and `top` rows are covered. A few covered rows next to the open ones are still
     // drawn: edge smoothing and scaling up read a pixel's neighbours.

@@ -329,8 +329,9 @@ void UiPass::add_image(const ui::Image& image) {
 
 void UiPass::note_cover(const ui::Rect& r) {
     if (r.min.x > 0 || r.max.x < float(width_)) return;  // not across the whole screen
-    if (r.min.y <= 0) covered_.bottom = std::max(covered_.bottom, int(std::floor(std::min(r.max.y, float(height_)))));
-    if (r.max.y >= float(height_)) covered_.top = std::max(covered_.top, int(std::floor(float(height_) - std::max(r.min.y, 0.0f))));
+    const float height = float(height_);
+    if (r.min.y <= 0) covered_.bottom = std::max(covered_.bottom, int(std::floor(std::min(r.max.y, height))));
+    if (r.max.y >= height) covered_.top = std::max(covered_.top, int(std::floor(height - std::max(r.min.y, 0.0f))));
 }
 
 // ---- text ---------------------------------------------------------------------------------------

@@ -77,6 +77,18 @@ TEST_F(CoveredRows, TheSceneAboveAnOpaqueBannerIsTheSameAsWithoutItAtEveryQualit
             }
         EXPECT_EQ(differing, 0);
         EXPECT_TRUE(render_test::near_colour(with.at(width / 2, banner_rows / 2), 0x1a, 0x1a, 0x31, 8));
+
+        // A bar the scene shows through hides nothing: the scene is drawn beneath it.
+        banner.get_component<ui::Image>()->color = {0.1f, 0.1f, 0.2f, 0.5f};
+        engine.frame(1.0 / 60);
+        const Picture through = draw();
+        banner.get_component<ui::Image>()->color = {0.1f, 0.1f, 0.2f, 1};
+        for (int x : {width / 4, width / 2, 3 * width / 4}) {
+            const Pixel scene = without.at(x, banner_rows / 2), blended = through.at(x, banner_rows / 2);
+            EXPECT_TRUE(render_test::near_colour(blended, (scene.r + 0x1a) / 2, (scene.g + 0x1a) / 2,
+                                                 (scene.b + 0x33) / 2, 6))
+                << "at x " << x;
+        }
     }
 }
 
