@@ -71,16 +71,14 @@ std::vector<TexelRect> texels_covered(const Mat4& light_view_projection, std::sp
         PlaneRect r{1, 1, -1, -1};
         for (const Vec3& corner : caster.corners) {
             const Vec3 p = light_view_projection.transform_point(corner);
-            r = {std::min(r.min_x, p.x), std::min(r.min_z, p.y), std::max(r.max_x, p.x), std::max(r.max_z, p.y)};
+            r = merged(r, {p.x, p.y, p.x, p.y});
         }
         if (r.max_x > -1 && r.min_x < 1 && r.max_z > -1 && r.min_z < 1) rects.push_back(r);
     }
     merge_overlapping(rects);
     constexpr std::size_t most_rects = 32;
     if (rects.size() > most_rects) {
-        for (std::size_t i = 1; i < rects.size(); ++i)
-            rects[0] = {std::min(rects[0].min_x, rects[i].min_x), std::min(rects[0].min_z, rects[i].min_z),
-                        std::max(rects[0].max_x, rects[i].max_x), std::max(rects[0].max_z, rects[i].max_z)};
+        for (std::size_t i = 1; i < rects.size(); ++i) rects[0] = merged(rects[0], rects[i]);
         rects.resize(1);
     }
     auto texel = [size](float ndc, float spare) {

@@ -25,12 +25,12 @@ bool overlap(const PlaneRect& a, const PlaneRect& b) {
     return a.min_x <= b.max_x && b.min_x <= a.max_x && a.min_z <= b.max_z && b.min_z <= a.max_z;
 }
 
+}  // namespace
+
 PlaneRect merged(const PlaneRect& a, const PlaneRect& b) {
     return {std::min(a.min_x, b.min_x), std::min(a.min_z, b.min_z), std::max(a.max_x, b.max_x),
             std::max(a.max_z, b.max_z)};
 }
-
-}  // namespace
 
 // Merges rectangles where one around both is no bigger than the two apart: the parts of one
 // caster, or of a crowd standing together. Scattered shadows (debris flung about) stay apart,
@@ -95,10 +95,7 @@ std::vector<PlaneRect> shadow_footprints(const Mat4& plane, Vec3 light_direction
             const float height = dot(corner - origin, face);
             above = above || height > -margin;
             const Vec3 local = to_local.transform_point(corner + light * (height / cosine));
-            r.min_x = std::min(r.min_x, local.x);
-            r.max_x = std::max(r.max_x, local.x);
-            r.min_z = std::min(r.min_z, local.z);
-            r.max_z = std::max(r.max_z, local.z);
+            r = merged(r, {local.x, local.z, local.x, local.z});
         }
         if (!above) continue;  // wholly behind the plane
         r.min_x = std::max(r.min_x - reach_x, -plane_half_extent);

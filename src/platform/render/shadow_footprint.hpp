@@ -37,6 +37,8 @@ std::vector<PlaneRect> shadow_footprints(const Mat4& plane, Vec3 light_direction
 
 bool covers_whole_plane(const PlaneRect& rect);
 
+// The rectangle round both.
+PlaneRect merged(const PlaneRect& a, const PlaneRect& b);
 // Merges rectangles where one around both is no bigger than the two apart (see the .cpp).
 void merge_overlapping(std::vector<PlaneRect>& rects);
 
