@@ -123,7 +123,7 @@ void Renderer::render() {
         gpu_->multisample.resolve_into(target, width, height);
         detail::scissor_off();
     }
-    gpu_->ui.draw(width, height, stats_);
+    gpu_->ui.draw(stats_);
 }
 
 void Renderer::finish() const {

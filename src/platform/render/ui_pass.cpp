@@ -461,10 +461,10 @@ void UiPass::prepare(Engine& engine, int width, int height, RenderStats& stats) 
     stats.ui_quads += quads_;
 }
 
-void UiPass::draw(int width, int height, RenderStats& stats) {
+void UiPass::draw(RenderStats& stats) {
     if (vertices_.empty()) return;
 
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -482,7 +482,7 @@ void UiPass::draw(int width, int height, RenderStats& stats) {
         while (last < vertices_.size() && vertices_[last].shape.kind == kind) last += 3;
         const Program& p = program(int(kind));
         glUseProgram(p.program);
-        glUniform2f(p.screen, float(width), float(height));
+        glUniform2f(p.screen, float(width_), float(height_));
         glUniform1i(p.atlas, 0);
         glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(last - first));
         ++stats.draw_calls;

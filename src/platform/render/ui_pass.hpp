@@ -39,8 +39,8 @@ public:
     // Lays out the frame's UI; done before the scene is drawn, so the scene can leave out what
     // the UI hides.
     void prepare(Engine& engine, int width, int height, RenderStats& stats);
-    // Draws what prepare laid out over the scene.
-    void draw(int width, int height, RenderStats& stats);
+    // Draws what prepare laid out over the scene, at the size it was laid out for.
+    void draw(RenderStats& stats);
 
     // Rows at the screen's bottom and top that an opaque, square-cornered bar across the whole
     // width covers in the frame prepared (an ad banner); nothing beneath them shows.
