@@ -175,6 +175,7 @@ void ParticlePass::draw(Engine& engine, const Camera* camera, GLuint target, int
         half_size = fill_ > heavy_fill * float(half_size_.width()) * float(half_size_.height());
     }
     if (half_size) {
+        make_composite_quads(half_size_.width(), half_size_.height());
         half_size_.begin();
         // Only the part of the screen the sprites cover and the UI leaves open.
         const SceneRows open = rows.scaled_to(half_size_.height(), height);
@@ -246,13 +247,8 @@ void ParticlePass::draw(Engine& engine, const Camera* camera, GLuint target, int
 }
 
 // Each sprite's square around its octagon through the camera, as texels of a target of this
-// size; the whole target when one reaches behind the camera. The tiles are the rasteriser's own
-// (64 pixels of the screen), so the composite shades nothing the particles leave alone.
+// size; the whole target when one reaches behind the camera.
 ParticlePass::ScreenBox ParticlePass::cover(const Camera& camera, int width, int height) {
-    constexpr int tile = 32;
-    tiles_across_ = (width + tile - 1) / tile;
-    tiles_down_ = (height + tile - 1) / tile;
-    tiles_.assign(std::size_t(tiles_across_) * std::size_t(tiles_down_), 0);
     const Mat4 m = camera.view_projection();
     const Transform& ct = camera.transform();
     const Vec3 right = ct.right(), up = ct.up();
@@ -260,15 +256,12 @@ ParticlePass::ScreenBox ParticlePass::cover(const Camera& camera, int width, int
     auto texel = [](float ndc, int size) { return (std::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * float(size); };
     ScreenBox box{width, height, 0, 0};
     fill_ = 0;
+    squares_.clear();
     auto mark = [&](int x0, int y0, int x1, int y1) {
         x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width), y1 = std::min(y1, height);
         if (x1 <= x0 || y1 <= y0) return;
         box = {std::min(box.x0, x0), std::min(box.y0, y0), std::max(box.x1, x1), std::max(box.y1, y1)};
-        // A texel more all round in the tiles: the filtered composite reads a texel beyond.
-        const int tx0 = std::max(x0 - 1, 0) / tile, tx1 = std::min(x1, width - 1) / tile;
-        const int ty0 = std::max(y0 - 1, 0) / tile, ty1 = std::min(y1, height - 1) / tile;
-        for (int ty = ty0; ty <= ty1; ++ty)
-            for (int tx = tx0; tx <= tx1; ++tx) tiles_[std::size_t(ty * tiles_across_ + tx)] = 1;
+        squares_.push_back({x0, y0, x1, y1});
     };
     for (const auto* list : {&alpha_, &additive_})
         for (const Sprite& s : *list) {
@@ -291,21 +284,37 @@ ParticlePass::ScreenBox ParticlePass::cover(const Camera& camera, int width, int
             else mark(int(std::floor(texel(x0, width))), int(std::floor(texel(y0, height))),
                       int(std::ceil(texel(x1, width))), int(std::ceil(texel(y1, height))));
         }
+    return box;
+}
+
+// The composite's triangles over the tiles of a target of this size that the sprites' squares
+// reach. The tiles are the rasteriser's own (64 pixels of the screen), so the composite shades
+// nothing the particles leave alone.
+void ParticlePass::make_composite_quads(int width, int height) {
+    constexpr int tile = 32;
+    const int across = (width + tile - 1) / tile, down = (height + tile - 1) / tile;
+    tiles_.assign(std::size_t(across) * std::size_t(down), 0);
+    for (const ScreenBox& b : squares_) {
+        // A texel more all round in the tiles: the filtered composite reads a texel beyond.
+        const int tx0 = std::max(b.x0 - 1, 0) / tile, tx1 = std::min(b.x1, width - 1) / tile;
+        const int ty0 = std::max(b.y0 - 1, 0) / tile, ty1 = std::min(b.y1, height - 1) / tile;
+        for (int ty = ty0; ty <= ty1; ++ty)
+            for (int tx = tx0; tx <= tx1; ++tx) tiles_[std::size_t(ty * across + tx)] = 1;
+    }
     // One quad for each run of marked tiles along a row.
     quads_.clear();
-    for (int ty = 0; ty < tiles_down_; ++ty)
-        for (int tx = 0; tx < tiles_across_;) {
-            if (!tiles_[std::size_t(ty * tiles_across_ + tx)]) {
+    for (int ty = 0; ty < down; ++ty)
+        for (int tx = 0; tx < across;) {
+            if (!tiles_[std::size_t(ty * across + tx)]) {
                 ++tx;
                 continue;
             }
             const int run = tx;
-            while (tx < tiles_across_ && tiles_[std::size_t(ty * tiles_across_ + tx)]) ++tx;
+            while (tx < across && tiles_[std::size_t(ty * across + tx)]) ++tx;
             const float u0 = float(run * tile) / float(width), u1 = std::min(float(tx * tile) / float(width), 1.0f);
             const float v0 = float(ty * tile) / float(height), v1 = std::min(float((ty + 1) * tile) / float(height), 1.0f);
             quads_.insert(quads_.end(), {u0, v0, u1, v0, u1, v1, u0, v0, u1, v1, u0, v1});
         }
-    return box;
 }
 
 void ParticlePass::flush(std::vector<Sprite>& sprites, bool additive, RenderStats& stats) {

@@ -46,17 +46,19 @@ private:
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // texels, x1 and y1 past the last
         bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
-    // The texels of a target of this size the sprites cover, their tiles marked in `tiles_`, the
-    // composite's triangles over them in `quads_` and their overdraw summed in `fill_`.
+    // The texels of a target of this size the sprites cover, each sprite's square in `squares_`
+    // and their overdraw summed in `fill_`.
     ScreenBox cover(const Camera& camera, int width, int height);
+    // Into `quads_`, from `squares_`: needed only when the sprites are drawn at half size.
+    void make_composite_quads(int width, int height);
     void flush(std::vector<Sprite>& sprites, bool additive, RenderStats& stats);
 
     GLuint program_ = 0, vao_ = 0, corners_ = 0, instances_ = 0;
     GLint view_projection_ = -1, right_ = -1, up_ = -1, hides_ = -1;
     GLuint composite_program_ = 0, composite_vao_ = 0, composite_quads_ = 0;
+    std::vector<ScreenBox> squares_;    // the sprites' squares in the half-size target
     std::vector<unsigned char> tiles_;  // of the half-size target, 1 where a sprite reaches
     std::vector<float> quads_;          // the composite's triangles over those tiles
-    int tiles_across_ = 0, tiles_down_ = 0;
     float fill_ = 0;                    // texels the sprites' squares cover, counted over
     ParticleTarget half_size_;
     std::vector<Sprite> additive_, alpha_;
