@@ -126,15 +126,21 @@ def brute_model():
 
 # ---- the template -------------------------------------------------------------------------------
 
+# Sparks where the player's punch or thrown axe lands on the brute, as on the targets.
+PUNCH_SPARKS = comp("EffectOnCollision", effect="templates/AxeHit.json", tag="Punch")
+
+
 def template():
-    """The melee enemy: the brute, its navigation agent, its step sound, a collider and the
-    animator whose states carry the enemy behaviours; the punch clip calls EnemyPunch.Punch."""
+    """The melee enemy: the brute, its navigation agent, its step sound, a collider that shows
+    sparks where it is struck and the animator whose states carry the enemy behaviours; the punch
+    clip calls EnemyPunch.Punch."""
     return obj("MeleeEnemy", [
         comp("Animator", controller=CONTROLLER),
         comp("NavMeshAgent", speed=3.0, acceleration=10, angular_speed=360, stopping_distance=1.0, radius=0.5,
              height=2.0),
         comp("AudioSource", clip=STEP_SOUND, play_on_awake=False, spatial_blend=1, min_distance=2, max_distance=30),
         comp("CapsuleCollider", center=[0, 1.0, 0], radius=0.45, height=2.0),
+        PUNCH_SPARKS,
         comp("EnemyPunch", reach=2.0),
     ], [brute_model()], layer=ENEMY_LAYER)
 
