@@ -119,6 +119,17 @@ class Generator(unittest.TestCase):
             self.assertIn("level1.json.objects[0] (tank \"?\")", run.stderr)
             self.assertFalse(os.listdir(data))
 
+    def test_a_fence_that_cannot_be_built_stops_the_generator_with_its_file_and_name(self):
+        fence = {"kind": "prop", "name": "Fence1", "mesh": "Box", "color": "#8b5a2b", "scale": [6, 0, 0.2]}
+        with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as data:
+            with open(os.path.join(folder, "level1.json"), "w") as f:
+                json.dump(level(ground=dict(GOOD["ground"], props=[fence])), f)
+            run = subprocess.run([sys.executable, os.path.join(TOOLS, "levels", "make_gameplay.py"),
+                                  "--levels", folder, "--data", data], capture_output=True, text=True)
+            self.assertEqual(run.returncode, 1, run.stderr)
+            self.assertIn("level1.json: prop \"Fence1\": fence: the prop's scale", run.stderr)
+            self.assertFalse(os.listdir(data))
+
     def test_an_eleventh_level_is_one_more_element_of_every_per_level_list(self):
         with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as data:
             levels_dir = os.path.join(TOOLS, "levels", "levels")

@@ -93,5 +93,42 @@ class PartsAreDrawable(unittest.TestCase):
                 self.assertEqual(props.prop_model(name, kind, "#808080") is not None, modelled)
 
 
+class FencesKeepTheirThickness(unittest.TestCase):
+    """A fence prop's model is the child of the scaled prop: what counts is each part's size and
+    place once the prop's scale is applied."""
+
+    @staticmethod
+    def in_world(part, scale):
+        return ([p * s for p, s in zip(part["position"], scale)], [p * s for p, s in zip(part["scale"], scale)])
+
+    def test_posts_and_rails_keep_their_size_however_the_prop_is_stretched(self):
+        for scale in ([14, 1.1, 0.2], [2, 3, 1], [0.5, 0.4, 6]):
+            with self.subTest(scale=scale):
+                parts = props.prop_model("Fence3", "Box", "#8b5a2b", scale)
+                posts = [self.in_world(p, scale) for p in parts if p["name"].startswith("Post")]
+                rails = [self.in_world(p, scale) for p in parts if p["name"].startswith("Rail")]
+                self.assertGreaterEqual(len(posts), 2)
+                self.assertEqual(len(rails), 2)
+                for position, size in posts:
+                    self.assertAlmostEqual(size[0], 0.14, places=4)
+                    self.assertAlmostEqual(size[2], 0.14, places=4)
+                    self.assertAlmostEqual(size[1], scale[1], places=4)
+                    # Standing on the bottom of the prop's box, as the box it replaces.
+                    self.assertAlmostEqual(position[1] - size[1] / 2, -scale[1] / 2, places=4)
+                ends = sorted(position[0] for position, _ in posts)
+                self.assertAlmostEqual(ends[0], -scale[0] / 2, places=4)
+                self.assertAlmostEqual(ends[-1], scale[0] / 2, places=4)
+                for _, size in rails:
+                    self.assertAlmostEqual(size[0], scale[0], places=4)
+                    self.assertAlmostEqual(size[1], 0.1, places=4)
+                    self.assertAlmostEqual(size[2], 0.06, places=4)
+
+    def test_a_fence_needs_a_box_and_a_positive_scale(self):
+        self.assertIsNone(props.prop_model("Fence", "Cylinder", "#8b5a2b", [4, 1, 1]))
+        for scale in ([4, 0, 1], [4, 1, -1], [4, float("nan"), 1]):
+            with self.subTest(scale=scale), self.assertRaisesRegex(ValueError, "fence: the prop's scale"):
+                props.prop_model("Fence", "Box", "#8b5a2b", scale)
+
+
 if __name__ == "__main__":
     unittest.main()

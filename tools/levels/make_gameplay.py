@@ -308,6 +308,7 @@ class Frame:
         self.heading = level["start"]["heading"]
         self.origin = level["start"]["position"]
         self.mission = "Missions/Mission%d" % level["number"]
+        self.file = level.get("file", "level%d.json" % level["number"])
 
     def place(self, position):
         x, y, z = turn(position, self.heading) if self.heading % 360 else \
@@ -341,7 +342,7 @@ def look_of(entry, frame, components=()):
         props["rotation"] = frame.turned(entry.get("rotation"), entry["heading"])
     if entry.get("active") is not None:
         props["active"] = entry["active"]
-    model = props_model(entry)
+    model = props_model(entry, frame)
     if model:
         return obj(entry["name"], list(components), model, **props)
     surface = {"surface": entry["surface"]} if entry.get("surface") else {}
@@ -349,12 +350,15 @@ def look_of(entry, frame, components=()):
                list(components), **props)
 
 
-def props_model(entry):
-    """A prop's or a carried object's own model (trees, rocks, crates, barrels), or None where it
-    stays one mesh."""
+def props_model(entry, frame):
+    """A prop's or a carried object's own model (trees, rocks, crates, barrels, fences), or None
+    where it stays one mesh."""
     if entry["kind"] not in ("prop", "carried"):
         return None
-    return prop_models.prop_model(entry["name"], entry["mesh"], entry["color"])
+    try:
+        return prop_models.prop_model(entry["name"], entry["mesh"], entry["color"], entry["scale"])
+    except ValueError as error:
+        raise LevelFileError("%s: %s \"%s\": %s" % (frame.file, entry["kind"], entry["name"], error))
 
 
 def color32(color):
@@ -1078,10 +1082,11 @@ def main(argv):
     folder = argv[argv.index("--levels") + 1] if "--levels" in argv else LEVELS_FOLDER
     try:
         levels = load_levels(folder)
+        scene = gameplay_scene(levels)
     except LevelFileError as e:
         sys.stderr.write("make_gameplay: %s\n" % e)
         return 1
-    write(root, "scenes/GamePlay.json", gameplay_scene(levels))
+    write(root, "scenes/GamePlay.json", scene)
     write(root, "templates/TankWreck.json", tank_wreck())
     write(root, "templates/Bullet.json", bullet())
     write(root, "templates/Explosion.json", sound_burst("explosion", 2, effects.explosion()))

@@ -2,7 +2,8 @@
 prop as one mesh with its size; where the prop's name is one of the kinds below, the generator
 gives it that kind's model instead, built in the unit box the prop's scale stretches (the
 bottom of the box is at y = -0.5 for a box or sphere, at -1 for a cylinder, as the mesh it
-replaces), so the prop keeps its size and place.
+replaces), so the prop keeps its size and place. A fence is the exception: stretching its posts
+with the prop would make them planks, so it is built for the prop's scale (FENCE).
 """
 import math
 import os
@@ -79,13 +80,36 @@ def fence(color, length, height=1.0, post_every=2.0):
     return parts
 
 
+def fence_prop(color, scale):
+    """A fence filling a Box prop of `scale`: scale x long, scale y tall, across z. The model is a
+    child of the scaled prop, so each part's place and size are divided by the scale: the posts
+    and rails keep their own thickness however long or low the prop is."""
+    if len(scale) != 3 or not all(isinstance(v, (int, float)) and math.isfinite(v) and v > 0 for v in scale):
+        raise ValueError("fence: the prop's scale must be three positive numbers, got %r" % (scale,))
+    length, height, depth = scale
+    parts = fence(color, length, height)
+    for part in parts:
+        x, y, z = part["position"]
+        part["position"] = [round(x / length, 6), round((y - height / 2) / height, 6), round(z / depth, 6)]
+        part["scale"] = [round(v / s, 6) for v, s in zip(part["scale"], scale)]
+    return parts
+
+
 # A prop's name without its number, and the mesh the level file gives it: the model it gets.
 MODELS = {("Tree", "Cone"): tree, ("Pine", "Cone"): pine, ("Rock", "Sphere"): rock, ("Boulder", "Sphere"): rock,
           ("CrateStack", "Box"): crate, ("Crate", "Box"): crate, ("Barrel", "Cylinder"): barrel,
           ("Barrels", "Cylinder"): barrel}
 
 
-def prop_model(name, mesh_kind, color):
-    """The model for a prop called `name` drawn as `mesh_kind`, or None for a prop that stays one mesh."""
-    build = MODELS.get((name.rstrip("0123456789"), mesh_kind))
+# The same for models built for the prop's scale rather than stretched by it.
+FENCE = ("Fence", "Box")
+
+
+def prop_model(name, mesh_kind, color, scale=(1, 1, 1)):
+    """The model for a prop called `name` drawn as `mesh_kind` at `scale`, or None for a prop that
+    stays one mesh."""
+    kind = (name.rstrip("0123456789"), mesh_kind)
+    if kind == FENCE:
+        return fence_prop(color, scale)
+    build = MODELS.get(kind)
     return build(color) if build else None
