@@ -124,20 +124,23 @@ void BM_Level3WithExplosion(benchmark::State& state) {
         }
         engine->frame(frame_time);
     };
+    // Paced, each frame is drawn in the game's step, as the game's window loop draws it.
     const bool paced = state.range(3) != 0;
+    renderer->set_draw_every_frame(paced);
     for (int i = 0; i < 30; ++i) step();  // the effect in full swing
     renderer->finish();
     const double cpu_before = process_cpu_ms();
     benchmark::IterationCount drawn = 0;
     for (auto _ : state) {
         step();
-        renderer->render();
         // As the game's window loop runs: the frame is sent off and the game steps the next while
         // it is drawn, at most two frames in flight; the last frames' drawing counts too. Alone,
-        // each frame is waited for.
+        // each frame is drawn whole and waited for.
+        if (!paced) renderer->render();
         if (paced && ++drawn < state.max_iterations) renderer->window()->swap();
         else renderer->finish();
     }
+    renderer->set_draw_every_frame(false);
     report_cpu(state, cpu_before);
     report(state, *renderer,
            "level3-" + std::to_string(width) + "x" + std::to_string(height) + "-" +

@@ -127,8 +127,10 @@ EdgeSmoothingPass::EdgeSmoothingPass() {
         edges_texel_uniform_ = glGetUniformLocation(edges_program_, "u_texel");
         edges_uniform_ = glGetUniformLocation(program_, "u_edges");
         size_uniform_ = glGetUniformLocation(program_, "u_size");
-        glGenFramebuffers(1, &edges_framebuffer_);
-        glGenTextures(1, &edges_texture_);
+        for (Tiles& t : tiles_) {
+            glGenFramebuffers(1, &t.framebuffer);
+            glGenTextures(1, &t.texture);
+        }
     } else {
         // Without points the size of a tile, every pixel is smoothed.
         program_ = build_program("edge smoothing", full_view_vertex_source, smoothing_fragment_source);
@@ -140,44 +142,52 @@ EdgeSmoothingPass::EdgeSmoothingPass() {
 
 EdgeSmoothingPass::~EdgeSmoothingPass() {
     glDeleteVertexArrays(1, &vao_);
-    glDeleteFramebuffers(1, &edges_framebuffer_);
-    glDeleteTextures(1, &edges_texture_);
+    for (Tiles& t : tiles_) {
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteTextures(1, &t.texture);
+    }
     glDeleteProgram(edges_program_);
     glDeleteProgram(program_);
 }
 
-void EdgeSmoothingPass::find_edges(GLuint scene, int width, int height) {
+void EdgeSmoothingPass::find_edges(int slot, GLuint scene, int width, int height) {
+    if (!by_tiles_) return;  // every pixel is smoothed
+    Tiles& t = tiles_[slot];
     const int columns = (width + tile_size - 1) / tile_size, rows = (height + tile_size - 1) / tile_size;
-    if (columns != tile_columns_ || rows != tile_rows_) {
-        tile_columns_ = columns;
-        tile_rows_ = rows;
-        glBindTexture(GL_TEXTURE_2D, edges_texture_);
+    if (columns != t.columns || rows != t.rows) {
+        t.columns = columns;
+        t.rows = rows;
+        glBindTexture(GL_TEXTURE_2D, t.texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, columns, rows, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, edges_framebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, edges_texture_, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             throw RenderError("the edge smoothing's tile framebuffer is not complete");
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, edges_framebuffer_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     glViewport(0, 0, columns, rows);
     glUseProgram(edges_program_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene);
     glUniform1i(edges_scene_uniform_, 0);
     glUniform2f(edges_texel_uniform_, 1.0f / float(width), 1.0f / float(height));
+    glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
-void EdgeSmoothingPass::draw(GLuint scene_framebuffer, GLuint scene, GLuint target, int width, int height,
-                             SceneRows rows) {
+void EdgeSmoothingPass::smooth(int slot, GLuint scene_framebuffer, GLuint scene, GLuint target, int width,
+                               int height, SceneRows rows) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_);
     if (by_tiles_) {
-        find_edges(scene, width, height);
         // The scene as it is, copied whole (a plain copy of memory in the software rasteriser,
         // which a part of it would not be), under the tiles about to be smoothed.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_framebuffer);
@@ -193,12 +203,13 @@ void EdgeSmoothingPass::draw(GLuint scene_framebuffer, GLuint scene, GLuint targ
     glUniform1i(scene_uniform_, 0);
     glUniform2f(texel_uniform_, 1.0f / float(width), 1.0f / float(height));
     if (by_tiles_) {
+        const Tiles& t = tiles_[slot];
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, edges_texture_);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
         glUniform1i(edges_uniform_, 1);
         glUniform2f(size_uniform_, float(width), float(height));
         glEnable(GL_PROGRAM_POINT_SIZE);
-        glDrawArrays(GL_POINTS, 0, tile_columns_ * tile_rows_);
+        glDrawArrays(GL_POINTS, 0, t.columns * t.rows);
         glDisable(GL_PROGRAM_POINT_SIZE);
         glActiveTexture(GL_TEXTURE0);
     } else {

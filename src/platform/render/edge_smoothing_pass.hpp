@@ -18,20 +18,29 @@ public:
     EdgeSmoothingPass(const EdgeSmoothingPass&) = delete;
     EdgeSmoothingPass& operator=(const EdgeSmoothingPass&) = delete;
 
-    // Draws the `rows` of the scene in `scene` (the colour texture of `scene_framebuffer`, of the
-    // given size) into `target` of the same size, smoothed; leaves `target` bound for drawing.
-    // Throws RenderError when the driver cannot make its own small target.
-    void draw(GLuint scene_framebuffer, GLuint scene, GLuint target, int width, int height, SceneRows rows);
+    // The pass keeps the marks of two frames apart, in slots 0 and 1, so that one frame's can
+    // be found while the frame before still waits to be smoothed with its own.
+    static constexpr int slots = 2;
+
+    // Marks in `slot`, one pixel per tile of the view, the tiles of the scene in `scene` (a
+    // colour texture of the given size) with an edge to smooth. Throws RenderError when the
+    // driver cannot make the target for the marks.
+    void find_edges(int slot, GLuint scene, int width, int height);
+    // Draws the `rows` of that scene (`scene_framebuffer` holds it) into `target` of the same
+    // size, smoothed where `slot`'s marks say; leaves `target` bound for drawing.
+    void smooth(int slot, GLuint scene_framebuffer, GLuint scene, GLuint target, int width, int height,
+                SceneRows rows);
 
 private:
-    // Marks, one pixel per tile of the view, the tiles with an edge to smooth.
-    void find_edges(GLuint scene, int width, int height);
+    struct Tiles {
+        GLuint framebuffer = 0, texture = 0;
+        int columns = 0, rows = 0;
+    };
 
     GLuint program_ = 0, edges_program_ = 0, vao_ = 0;
-    GLuint edges_framebuffer_ = 0, edges_texture_ = 0;
+    Tiles tiles_[slots];
     GLint scene_uniform_ = -1, texel_uniform_ = -1, edges_uniform_ = -1, size_uniform_ = -1;
     GLint edges_scene_uniform_ = -1, edges_texel_uniform_ = -1;
-    int tile_columns_ = 0, tile_rows_ = 0;
     bool by_tiles_ = false;
 };
 

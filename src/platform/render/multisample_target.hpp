@@ -21,6 +21,7 @@ public:
     // Averages the samples into `target` (0: the window's own framebuffer), scaled to the given
     // size; left bound for drawing.
     void resolve_into(GLuint target, int width, int height) const;
+    GLuint framebuffer() const { return framebuffer_; }
     // The colour as a texture, when prepared with one sample; 0 when multisampled.
     GLuint color_texture() const { return samples_ > 0 ? 0 : color_texture_; }
 

@@ -46,20 +46,32 @@ public:
 
     // Draws the scene and the UI into the window's back buffer now.
     void render();
+    // On with a software rasteriser: each frame drawn in the render phase only sends its scene
+    // to be drawn and finishes the frame before it, so the window shows frames one behind the
+    // game while the rasteriser draws the next frame's scene beside the game's step. Without it
+    // (or with a GPU, which does not make the game wait) every frame is finished at once.
+    void set_overlap_frames(bool on) { overlap_frames_ = on; }
+    bool overlaps_frames() const { return overlap_frames_; }
     // Waits until the GPU has finished everything asked of it (timing, benchmarks).
     void finish() const;
-    // The last frame drawn (call before the window swaps its buffers).
-    Picture read_pixels() const;
+    // The last frame drawn, finished first if it was left to be shown next time (call before
+    // the window swaps its buffers).
+    Picture read_pixels();
     const RenderStats& stats() const { return stats_; }
 
     void on_render() override;
 
 private:
     struct Gpu;
+    // The frame's scene and its end; overlapped, the end shown is the frame before's.
+    void draw_frame(bool overlapped);
+    // The framebuffer a frame ends in (0: the window's own), made for the window's size.
+    unsigned frame_target();
     Engine& engine_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Gpu> gpu_;
     bool every_frame_ = true;
+    bool overlap_frames_ = false;
     RenderStats stats_;
 };
 

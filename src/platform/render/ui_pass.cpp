@@ -437,7 +437,7 @@ void UiPass::collect(const GameObject& object, int order, bool in_canvas) {
 
 // ---- drawing ------------------------------------------------------------------------------------
 
-void UiPass::prepare(Engine& engine, int width, int height, RenderStats& stats) {
+void UiPass::prepare(Engine& engine, int width, int height, RenderStats& stats, Layout& layout) {
     vertices_.clear();
     quads_ = 0;
     width_ = width;
@@ -459,12 +459,17 @@ void UiPass::prepare(Engine& engine, int width, int height, RenderStats& stats) 
     squeeze_ = 1;
     if (focused_) add_focus_frame(*focused_);
     stats.ui_quads += quads_;
+    layout.width = width_;
+    layout.height = height_;
+    layout.covered = covered_;
+    layout.vertices.swap(vertices_);  // the layout's old buffer is the next one's to fill
 }
 
-void UiPass::draw(RenderStats& stats) {
-    if (vertices_.empty()) return;
+void UiPass::draw(const Layout& layout, RenderStats& stats) {
+    const std::vector<Vertex>& vertices = layout.vertices;
+    if (vertices.empty()) return;
 
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, layout.width, layout.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -474,15 +479,15 @@ void UiPass::draw(RenderStats& stats) {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
     // One draw per run of triangles that cover the same way, in the order they were added.
-    for (std::size_t first = 0; first < vertices_.size();) {
-        const float kind = vertices_[first].shape.kind;
+    for (std::size_t first = 0; first < vertices.size();) {
+        const float kind = vertices[first].shape.kind;
         std::size_t last = first + 3;
-        while (last < vertices_.size() && vertices_[last].shape.kind == kind) last += 3;
+        while (last < vertices.size() && vertices[last].shape.kind == kind) last += 3;
         const Program& p = program(int(kind));
         glUseProgram(p.program);
-        glUniform2f(p.screen, float(width_), float(height_));
+        glUniform2f(p.screen, float(layout.width), float(layout.height));
         glUniform1i(p.atlas, 0);
         glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(last - first));
         ++stats.draw_calls;

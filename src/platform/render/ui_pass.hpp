@@ -30,24 +30,32 @@ struct RenderStats;
 namespace platform::render::detail {
 
 class UiPass {
+    struct Vertex;
+
 public:
     UiPass();
     ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
-    // Lays out the frame's UI; done before the scene is drawn, so the scene can leave out what
-    // the UI hides.
-    void prepare(Engine& engine, int width, int height, RenderStats& stats);
-    // Draws what prepare laid out over the scene, at the size it was laid out for.
-    void draw(RenderStats& stats);
-
     // Rows at the screen's bottom and top that an opaque, square-cornered bar across the whole
-    // width covers in the frame prepared (an ad banner); nothing beneath them shows.
+    // width covers (an ad banner); nothing beneath them shows.
     struct CoveredRows {
         int bottom = 0, top = 0;
     };
-    CoveredRows covered_rows() const { return covered_; }
+    // One frame's UI as laid out, kept until it is drawn over that frame's scene, which may be
+    // after the next frame has been laid out.
+    struct Layout {
+        int width = 0, height = 0;
+        CoveredRows covered;
+        std::vector<Vertex> vertices;
+    };
+
+    // Lays out the frame's UI into `layout`; done before the scene is drawn, so the scene can
+    // leave out what the UI hides.
+    void prepare(Engine& engine, int width, int height, RenderStats& stats, Layout& layout);
+    // Draws a layout over the scene, at the size it was laid out for.
+    void draw(const Layout& layout, RenderStats& stats);
 
 private:
     // How the fragment shader covers a triangle: with the atlas's coverage at `uv`, or with a
@@ -57,7 +65,7 @@ private:
         float radius = 0;  // pixels: rounded corners
         float kind = 0;    // 0 atlas, 1 rounded rectangle, 2 soft shadow, 3 frame (softness, thickness in uv.x), 4 solid, 9 + n the n-th icon (play is 1)
     };
-    struct Vertex {
+    struct Vertex {  // of a triangle
         Vec2 position;  // pixels, origin bottom left
         Vec2 uv;
         Color color;
@@ -101,8 +109,9 @@ private:
     const Program& program(int kind);
     std::map<int, Program> programs_;
     GLuint vao_ = 0, buffer_ = 0, texture_ = 0;
+    // The frame being laid out, handed to its Layout when done.
     int quads_ = 0;
-    int width_ = 0, height_ = 0;  // of the frame prepared
+    int width_ = 0, height_ = 0;
     CoveredRows covered_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/render/window.hpp"
 
 #include <array>
+#include <string>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -17,6 +18,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool offscreen = false;
     bool fullscreen = false;
+    bool software = false;
     bool paused = false;  // focus lost or minimised, as last told to the engine
     Uint32 subsystems = SDL_INIT_VIDEO;
     std::array<GLsync, 2> in_flight{};  // the fences of the last frames swapped, oldest at next_fence
@@ -117,7 +119,10 @@ Window::Window(const WindowSettings& settings) : impl_(std::make_unique<Impl>())
         impl_.reset();
         throw RenderError(fmt::format("OpenGL {}.{} is too old; 3.3 is needed", version / 10, version % 10));
     }
-    log::info("Render: {} ({}), {} {}x{}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "an unnamed renderer";
+    impl_->software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+    log::info("Render: {} ({}), {} {}x{}", renderer,
               reinterpret_cast<const char*>(glGetString(GL_VERSION)), settings.offscreen ? "offscreen" : "window",
               drawable_width(), drawable_height());
 }
@@ -137,6 +142,7 @@ int Window::drawable_height() const {
 }
 
 bool Window::offscreen() const { return impl_->offscreen; }
+bool Window::software_rasterised() const { return impl_->software; }
 bool Window::fullscreen() const { return impl_->fullscreen; }
 
 void Window::set_fullscreen(bool on) {

@@ -41,6 +41,9 @@ public:
     int drawable_width() const;
     int drawable_height() const;
     bool offscreen() const;
+    // Drawn on the CPU by a software rasteriser (Mesa's, with no GPU to use), where reading back
+    // anything drawn makes the game wait for the drawing.
+    bool software_rasterised() const;
     bool fullscreen() const;
     void set_fullscreen(bool on);
 
