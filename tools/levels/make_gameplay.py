@@ -678,13 +678,24 @@ def controls(player):
 ROWS = (-105, -205, -305, -400)
 
 
-def panel(name, title, buttons, color="#00000099", extra_components=(), title_x=0):
+def panel(name, title, buttons, color="#00000099", extra_components=(), title_x=0, title_width=1200):
     """A full-screen panel over the dimmed level. While one is up the play controls are covered, so the
     medium rectangle ad may show: it takes the top of the screen (down to 40 above the middle). The
-    title and the buttons, in ROWS, sit between it and the banner's strip along the bottom."""
+    title and the buttons, in ROWS, sit between it and the banner's strip along the bottom. A title
+    sharing its row with other things gets a `title_width` just wider than its text."""
     return ui(name, [full_screen(), comp("Image", color=color), comp("MBREnableDisable"),
                      comp("Animator", controller="animation/panel.json", unscaled_time=True)] + list(extra_components),
-              [label("Title", title, (0.5, 0.5), (title_x, 0), (1200, 100), font_size=72)] + buttons, active=False)
+              [label("Title", title, (0.5, 0.5), (title_x, 0), (title_width, 100), font_size=72)] + buttons,
+              active=False)
+
+
+def stars(position):
+    """Three gold stars, the middle one larger and raised, to cheer a finished level."""
+    return ui("Stars", [rect((0.5, 0.5), (0.5, 0.5), position, (240, 100))], [
+        icon("StarLeft", "Star", (0.5, 0.5), (-80, -6), 56, GOLD),
+        icon("StarMiddle", "Star", (0.5, 0.5), (0, 6), 72, GOLD),
+        icon("StarRight", "Star", (0.5, 0.5), (80, -6), 56, GOLD),
+    ])
 
 
 def result_panel_hides(players):
@@ -734,8 +745,10 @@ def menus():
             button("RateUs", "Rate us", (0.5, 0.5), (110, ROWS[3]), small, [handler("RateUsCLicked")], color="#555b66"),
         ]),
         panel("LevelCompletePanel", "Level complete!", [
-            # What this completion paid, beside the title.
-            ui("Reward", [rect((0.5, 0.5), (0.5, 0.5), (390, 0), (300, 100))], [
+            # One row across the middle, clear of the ad above it: stars, the title (its text is
+            # about 580 wide) and what this completion paid.
+            stars((-500, 0)),
+            ui("Reward", [rect((0.5, 0.5), (0.5, 0.5), (460, 0), (300, 100))], [
                 icon("Coin", "Coin", (0, 0.5), (40, 0), 64, GOLD),
                 label("Amount", "", (0, 0.5), (170, 0), (200, 100), font_size=64, color=GOLD, alignment="MiddleLeft"),
             ]),
@@ -743,7 +756,7 @@ def menus():
             leave("Restart", "Play again", row2, wide, "restartPressed"),
             leave("Home", "Home", row3, wide, "HomePressed"),
             button("RateUs", "Rate us", (0.5, 0.5), row4, small, [handler("RateUsCLicked")], color="#555b66"),
-        ], color="#0b3d1fa0", extra_components=[result_panel_hides(players)], title_x=-130),
+        ], color="#0b3d1fa0", extra_components=[result_panel_hides(players)], title_x=-50, title_width=640),
         panel("LevelFailPanel", "Level failed", [
             leave("Restart", "Try again", row1, wide, "restartPressed", color="#c0392b"),
             leave("Home", "Home", row2, wide, "HomePressed"),

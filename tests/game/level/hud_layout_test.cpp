@@ -1,5 +1,6 @@
-// The level's HUD as the level scene lays it out: on a 16:9, an 18:9 and a 4:3 screen, no two
-// of its elements (each with everything drawn on it) meet and all of them stay on the screen.
+// The level's HUD and its level-complete panel as the level scene lays them out: on a 16:9, an
+// 18:9 and a 4:3 screen, no two of their elements (each with everything drawn on it) meet and all
+// of them stay on the screen.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/runtime/assets.hpp"
 #include "platform/runtime/engine.hpp"
 #include "platform/runtime/scene_manager.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -34,6 +36,27 @@ bool overlap(const ui::Rect& a, const ui::Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
+// Each child of `parent` as one element.
+std::vector<Element> elements_of(const GameObject& parent) {
+    std::vector<Element> elements;
+    for (const auto& child : parent.children()) {
+        ui::Rect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        grow(r, *child);
+        elements.push_back({child->name(), r});
+    }
+    return elements;
+}
+
+void expect_apart_on_screen(const std::vector<Element>& elements, Vec2 size) {
+    const ui::Rect screen{{0, 0}, size};
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Element& a = elements[i];
+        EXPECT_TRUE(screen.contains(a.rect.min) && screen.contains(a.rect.max)) << a.name << " leaves the screen";
+        for (std::size_t j = i + 1; j < elements.size(); ++j)
+            EXPECT_FALSE(overlap(a.rect, elements[j].rect)) << a.name << " meets " << elements[j].name;
+    }
+}
+
 struct HudLayout : ::testing::TestWithParam<Vec2> {
     Engine engine;
     void SetUp() override {
@@ -53,20 +76,28 @@ TEST_P(HudLayout, ElementsNeitherMeetNorLeaveTheScreen) {
     for (const auto& child : hud->children()) child->set_active(true);
     ui::Screen::set_size(GetParam());
 
-    std::vector<Element> elements;
-    for (const auto& child : hud->children()) {
-        ui::Rect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
-        grow(r, *child);
-        elements.push_back({child->name(), r});
-    }
+    const std::vector<Element> elements = elements_of(*hud);
     ASSERT_GE(elements.size(), 6u);
-    const ui::Rect screen{{0, 0}, GetParam()};
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const Element& a = elements[i];
-        EXPECT_TRUE(screen.contains(a.rect.min) && screen.contains(a.rect.max)) << a.name << " leaves the screen";
-        for (std::size_t j = i + 1; j < elements.size(); ++j)
-            EXPECT_FALSE(overlap(a.rect, elements[j].rect)) << a.name << " meets " << elements[j].name;
-    }
+    expect_apart_on_screen(elements, GetParam());
+}
+
+// The title shares its row with the stars and the reward: its rectangle is the width its text
+// needs, so a rectangle meeting another is text or icons drawn over each other.
+TEST_P(HudLayout, LevelCompletePanelKeepsItsStarsTitleRewardAndButtonsApart) {
+    GameObject* panel = engine.find_any("Canvas/LevelCompletePanel");
+    GameObject* stars = engine.find_any("Canvas/LevelCompletePanel/Stars");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(stars, nullptr);
+    panel->set_active(true);
+    ui::Screen::set_size(GetParam());
+
+    int star_icons = 0;
+    for (const auto& child : stars->children())
+        if (auto* image = child->get_component<ui::Image>(); image && image->icon == ui::Icon::star) ++star_icons;
+    EXPECT_EQ(star_icons, 3);
+    const std::vector<Element> elements = elements_of(*panel);
+    ASSERT_GE(elements.size(), 7u);
+    expect_apart_on_screen(elements, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(Vec2{1280, 720}, Vec2{1440, 720}, Vec2{960, 720}),
