@@ -46,12 +46,11 @@ public:
 
     // Draws the scene and the UI into the window's back buffer now.
     void render();
-    // On with a software rasteriser: each frame drawn in the render phase only sends its scene
-    // to be drawn and finishes the frame before it, so the window shows frames one behind the
-    // game while the rasteriser draws the next frame's scene beside the game's step. Without it
-    // (or with a GPU, which does not make the game wait) every frame is finished at once.
+    // On by default with a software rasteriser: each frame drawn in the render phase only sends
+    // its scene to be drawn and finishes the frame before it, so the window shows frames one
+    // behind the game while the rasteriser draws the newer scene beside the game's step. Off
+    // (and with a GPU, which does not make the game wait) every frame is finished at once.
     void set_overlap_frames(bool on) { overlap_frames_ = on; }
-    bool overlaps_frames() const { return overlap_frames_; }
     // Waits until the GPU has finished everything asked of it (timing, benchmarks).
     void finish() const;
     // The last frame drawn, finished first if it was left to be shown next time (call before
