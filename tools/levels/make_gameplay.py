@@ -27,7 +27,8 @@ from level_files import LevelFileError, load_levels  # noqa: E402
 from scene_data import UI, comp, full_screen, level_sky, mesh, obj, rect, ref, ui, with_surface  # noqa: E402
 # The UI's look is the menus' own: rounded corners and soft shadows (canvas units), and a dark
 # shadow under text so it reads over the bright level.
-from menus.ui_kit import GOLD, RADIUS, SHADOW, TEXT_SHADOW, loading_bar  # noqa: E402
+from menus.ui_kit import (ACCENT, BACKDROP as CARD_COLOR, GOLD, MUTED, PLAY, RADIUS, SHADOW, TEXT_SHADOW,  # noqa: E402
+                          loading_bar, shape)
 
 ROOT = os.path.join(HERE, "..", "..", "data")
 
@@ -709,21 +710,31 @@ def leave(name, text, position, size, method, color="#2d6cdf"):
 
 
 def tap_to_start():
-    """The start screen speaks the player's device: a tap, a click or Space, or the pad's A button."""
+    """The start screen speaks the player's device: a tap, a click or Space, or the pad's A button,
+    and under the prompt the controls that device plays with. The level itself wakes only at the
+    tap, so the screen is a card of its own rather than a veil over an empty view."""
     path = "Canvas/TapToStart/"
 
-    def prompt(name, text):
-        return label(name, text, (0.5, 0.5), (0, -300), (1400, 120), font_size=72)
+    def prompt(name, text, controls):
+        return label(name, text, (0.5, 0.5), (0, -190), (1400, 110), font_size=72,
+                     children=[label("Controls", controls, (0.5, 0.5), (0, -95), (1600, 60), font_size=36,
+                                     color=MUTED)])
 
-    return ui("TapToStart", [full_screen(), comp("Image", color="#00000066"),
+    return ui("TapToStart", [full_screen(), comp("Image", color=CARD_COLOR),
                              comp("Button", on_click=[handler("StartTheGame"), ads("HideBanner")]),
                              comp("ButtonShortcut", keys=["Space", "Enter"], gamepad_buttons=["buttonSouth"]),
                              comp("ShowByInputMode", touch=[ref(path + "Prompt")],
                                   keyboard_mouse=[ref(path + "PromptKeyboardMouse")],
                                   gamepad=[ref(path + "PromptGamepad")])],
-              [prompt("Prompt", "Tap to start"),
-               prompt("PromptKeyboardMouse", "Click or press Space to start"),
-               prompt("PromptGamepad", "Press A to start")])
+              [label("Title", "AXESTORM", (0.5, 0.5), (0, 330), (1400, 180), font_size=140, color=ACCENT),
+               ui("PlayDisc", [rect((0.5, 0.5), (0.5, 0.5), (0, 60), (260, 260)),
+                               shape(PLAY, radius=130, shadow=SHADOW)],
+                  [ui("Icon", [rect((0.5, 0.5), (0.5, 0.5), (12, 0), (130, 130)), shape("#ffffff", icon="Play")])]),
+               prompt("Prompt", "Tap to start", "Stick to move \u00b7 drag to look \u00b7 buttons to punch, throw and jump"),
+               prompt("PromptKeyboardMouse", "Click or press Space to start",
+                      "WASD move \u00b7 mouse look \u00b7 Shift sprint \u00b7 Space jump \u00b7 click punch \u00b7 E throw"),
+               prompt("PromptGamepad", "Press A to start",
+                      "Left stick move \u00b7 right stick look \u00b7 LT sprint \u00b7 A jump \u00b7 X punch \u00b7 RT throw")])
 
 
 def menus():

@@ -1,4 +1,4 @@
-// The level's HUD and its level-complete panel as the level scene lays them out: on a 16:9, an
+// The level's HUD, its start screen and its level-complete panel as the level scene lays them out: on a 16:9, an
 // 18:9 and a 4:3 screen, no two of their elements (each with everything drawn on it) meet and all
 // of them stay on the screen.
 #include <algorithm>
@@ -98,6 +98,24 @@ TEST_P(HudLayout, LevelCompletePanelKeepsItsStarsTitleRewardAndButtonsApart) {
     const std::vector<Element> elements = elements_of(*panel);
     ASSERT_GE(elements.size(), 7u);
     expect_apart_on_screen(elements, GetParam());
+}
+
+// The start screen's prompt and the controls under it change with the device; with each, the
+// title, the play disc, the prompt and its controls line neither meet nor leave the screen.
+TEST_P(HudLayout, StartScreenKeepsItsTitleDiscPromptAndControlsApart) {
+    ui::Screen::set_size(GetParam());
+    const std::vector<std::string> prompts = {"Prompt", "PromptKeyboardMouse", "PromptGamepad"};
+    for (const std::string& name : prompts) {
+        GameObject* title = engine.find_any("Canvas/TapToStart/Title");
+        GameObject* disc = engine.find_any("Canvas/TapToStart/PlayDisc");
+        GameObject* prompt = engine.find_any("Canvas/TapToStart/" + name);
+        GameObject* controls = engine.find_any("Canvas/TapToStart/" + name + "/Controls");
+        ASSERT_TRUE(title && disc && prompt && controls) << name;
+        const auto own = [](const GameObject& o) { return ui::placement_of(o).screen_rect(); };
+        expect_apart_on_screen({{"Title", own(*title)}, {"PlayDisc", own(*disc)}, {name, own(*prompt)},
+                                {name + "/Controls", own(*controls)}},
+                               GetParam());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::Values(Vec2{1280, 720}, Vec2{1440, 720}, Vec2{960, 720}),
