@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "menus"))
 from scene_data import comp, full_screen, level_sky, mesh, obj, rect, ref, ui, write_json  # noqa: E402
 from ui_kit import ACCENT, DANGER, PRIMARY, back_to_menu, binding, button, check_refs, label, \
     mode_loading_panel  # noqa: E402
-from models import tanks  # noqa: E402
+from models import props, tanks  # noqa: E402
 
 ROOT = os.path.join(HERE, "..", "..", "data")
 
@@ -48,6 +48,14 @@ def solid(name, kind, color, position, scale, rotation=None, collider=True):
     return o
 
 
+def prop(name, model, position, scale, rotation=None):
+    """A solid prop: its model's parts in the unit box the scale stretches, with a box collider."""
+    placement = {"position": list(position), "scale": list(scale)}
+    if rotation:
+        placement["rotation"] = list(rotation)
+    return obj(name, [comp("BoxCollider", size=[1, 1, 1])], model, **placement)
+
+
 def yard():
     # A concrete yard with a tarmac lane down the middle between its painted lines, inside
     # concrete walls, on open grass that runs out to the fog.
@@ -60,9 +68,10 @@ def yard():
         ((50, 1.5, 0), (1, 3, 100)), ((-50, 1.5, 0), (1, 3, 100))])]
     for w in walls:
         w["components"][0]["surface"] = "Concrete"
-    crates = [solid("Crate%d" % i, "Box", "#a0703c", (x, 0.75, z), (1.5, 1.5, 1.5), rotation=(0, h, 0))
+    # Crates and barrels are the levels' own props, each in the box its collider fills.
+    crates = [prop("Crate%d" % i, props.crate("#a0703c"), (x, 0.75, z), (1.5, 1.5, 1.5), rotation=(0, h, 0))
               for i, (x, z, h) in enumerate([(8, 14, 15), (10, 15.5, 40), (-12, 20, 0), (-14, -8, 25), (18, -14, 5)])]
-    barrels = [solid("Barrel%d" % i, "Cylinder", "#b03a2e", (x, 0.6, z), (0.9, 0.6, 0.9))
+    barrels = [prop("Barrel%d" % i, props.barrel("#b03a2e"), (x, 0.6, z), (0.9, 0.6, 0.9))
                for i, (x, z) in enumerate([(-6, 10), (-6.8, 11.2), (5, -12), (22, 6), (-20, 2)])]
     # A low ramp to drive over and a row of cones to weave through.
     ramp = solid("Ramp", "Box", "#6f6a5e", (0, 0.35, 26), (6, 0.7, 8), rotation=(-8, 0, 0))
@@ -183,9 +192,9 @@ def canvas():
     switch = button("SwitchButton", "Next tank", (-200, 520), (300, 110), [call("VehicleSelector", "Switch")],
                     color=PRIMARY, font_size=42, anchor=(1, 0))
     back = back_to_menu(LOADING)
-    hint = label("Hint", "W A S D / left stick drive  ·  mouse / right stick look  ·  hold right mouse, G or LT "
-                 "for the gun sight  ·  Tab / Y next tank", (60, -60), (1300, 60), font_size=28, color="#2b3346",
-                 anchor=(0.5, 1))
+    # Under the Back button, and on one line even on a 4:3 screen (about 1,660 canvas units wide).
+    hint = label("Hint", "WASD / left stick drive  ·  mouse / right stick look  ·  right mouse, G or LT: gun sight  ·  "
+                 "Tab / Y: next tank", (0, -165), (1600, 60), font_size=28, color="#2b3346", anchor=(0.5, 1))
     # The UI's own target icon: a ringed cross-hair that reads over sky and ground alike.
     reticle = ui("Reticle", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120)),
                              comp("Image", color="#ff3030e0", raycast_target=False, icon="Target")])
