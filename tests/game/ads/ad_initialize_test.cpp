@@ -3,6 +3,8 @@
 #include "game/ads/adInitialize.hpp"
 #include "game/ads/adsloadingbar.hpp"
 #include "platform/runtime/scene_manager.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/screen.hpp"
 
 using namespace platform;
 
@@ -60,6 +62,30 @@ TEST_F(AdInitializeTest, TheTemplatesOverlayIsChildZeroWithItsBarAndStartsHidden
     EXPECT_FALSE(overlay.active_self());
     EXPECT_NE(overlay.get_component_in_children<adsloadingbar>(true), nullptr);
     EXPECT_GT(manager.get_component<AdManager>()->IntestetailAdbreakDelay, 0);
+}
+
+// A pause shows the medium rectangle and asks for an interstitial, so the ad break comes up
+// under the rectangle: its title and bar must show below it on every screen shape.
+TEST_F(AdInitializeTest, TheAdBreaksTitleAndBarShowBelowTheMRec) {
+    ASSERT_TRUE(engine.scenes().load_now("Menu"));
+    run_for(3.1);
+    GameObject& manager = *managers().at(0);
+    manager.get_component<AdManager>()->ShowMRec();
+    run_for(0.6);
+    GameObject* mrec = engine.find_any("AdsOverlay/MRec");
+    ASSERT_NE(mrec, nullptr);
+    GameObject& overlay = *manager.children()[0];
+    overlay.set_active(true);
+    for (Vec2 screen : {Vec2{1280, 720}, Vec2{1440, 720}, Vec2{960, 720}}) {
+        ui::Screen::set_size(screen);
+        const float mrec_bottom = ui::placement_of(*mrec).screen_rect().min.y;
+        for (const auto& part : overlay.children()) {
+            const ui::Rect r = ui::placement_of(*part).screen_rect();
+            EXPECT_LE(r.max.y, mrec_bottom) << part->name() << " at " << screen.x << "x" << screen.y;
+            EXPECT_GE(r.min.y, 0.0f) << part->name();
+        }
+    }
+    ui::Screen::reset();
 }
 
 TEST_F(AdInitializeTest, AMissingTemplateIsReportedNotACrash) {
