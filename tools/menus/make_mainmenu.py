@@ -122,8 +122,8 @@ def volume_row(name, text, y, component):
 def main_panel():
     sound_path = MAIN + "/SoundToggle/"
     return panel(MAIN, [
-        label("Title", "AXESTORM", (0, 365), (1400, 200), font_size=160, color=ACCENT),
-        label("Tagline", "Throw it. Catch it. Bring them down.", (0, 250), (1400, 60), font_size=44, color=MUTED),
+        label("Title", "AXESTORM", (0, 375), (1000, 180), font_size=160, color=ACCENT),
+        label("Tagline", "Throw it. Catch it. Bring them down.", (0, 250), (1000, 60), font_size=44, color=MUTED),
         button("Play", "PLAY", (0, 105), (560, 150), [menu("PlayButtonClicked"), sound("PlayClickSound")],
                color=PLAY, font_size=80, icon_kind="Play"),
         # The two extra modes open their own scenes through a plain loading panel.
@@ -132,18 +132,20 @@ def main_panel():
         button("Characters", "Characters", (-290, -55), (520, 120),
                [menu("CharacterButtonPressed")] + switch(MAIN, CHARACTERS_PANEL), color=PRIMARY),
         button("RewardStore", "Daily rewards", (290, -55), (520, 120), switch(MAIN, STORE_PANEL), color=STORE),
-        card("Settings", (0, -230), (1000, 170), [
+        card("Settings", (0, -220), (1000, 170), [
             volume_row("Music", "Music", 38, "MusicSensitivity"),
             volume_row("Sound", "Sound", -42, "SoundSensitivity"),
         ]),
-        # Picture quality beside the volumes: each press steps Low, Medium, High; the label shows
-        # the one in use, measured on first start.
-        button("Quality", "Quality: High", (755, -230), (330, 100),
+        # The corner buttons keep to the screen's corners, so a narrower screen (4:3) keeps them
+        # whole. Picture quality under the sound: each press steps Low, Medium, High; the label
+        # shows the one in use, measured on first start.
+        button("Quality", "Quality: High", (-180, -220), (300, 100),
                [binding(MAIN + "/Quality", "QualitySetting", "NextQuality"), click("audio/click2.wav")],
-               color=NEUTRAL, font_size=34, extra_components=[comp("QualitySetting", Label=ref(MAIN + "/Quality/Label"))]),
+               color=NEUTRAL, font_size=32, anchor=(1, 1),
+               extra_components=[comp("QualitySetting", Label=ref(MAIN + "/Quality/Label"))]),
         # One place for sound on and off: each button hides itself and shows the other.
-        ui("SoundToggle", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
-                                anchored_position=[760, 440], size_delta=[300, 100], pivot=[0.5, 0.5])], [
+        ui("SoundToggle", [comp("RectTransform", anchor_min=[1, 1], anchor_max=[1, 1],
+                                anchored_position=[-180, -100], size_delta=[300, 100], pivot=[0.5, 0.5])], [
             button("SoundOff", "Sound: on", (0, 0), (300, 100),
                    [menu("SoundOff"), set_active(sound_path + "SoundOff", False),
                     set_active(sound_path + "SoundOn", True), click("audio/click2.wav")],
@@ -153,14 +155,15 @@ def main_panel():
                     set_active(sound_path + "SoundOff", True), click("audio/click2.wav")],
                    color=DANGER, font_size=40, icon_kind="Sound", active=False),
         ]),
-        button("Privacy", "Privacy", (-380, -385), (340, 90), [menu("PrivacyButtonClicked"), click("audio/click3.wav")],
-               color=NEUTRAL, font_size=40),
-        button("RateUs", "Rate us", (0, -385), (340, 90), [menu("RateUsCLicked"), click("audio/click3.wav")],
-               color=NEUTRAL, font_size=40),
-        button("MoreGames", "More games", (380, -385), (340, 90), [menu("MoregameCLicked"), click("audio/click3.wav")],
-               color=NEUTRAL, font_size=40),
-        button("Exit", "Exit", (-760, 440), (260, 100), [click("audio/click3.wav"), menu("ExitClicked")],
-               color=DANGER, font_size=44),
+        # The bottom row keeps above the ad banner, however tall the screen.
+        button("Privacy", "Privacy", (-380, 150), (340, 90), [menu("PrivacyButtonClicked"), click("audio/click3.wav")],
+               color=NEUTRAL, font_size=40, anchor=(0.5, 0)),
+        button("RateUs", "Rate us", (0, 150), (340, 90), [menu("RateUsCLicked"), click("audio/click3.wav")],
+               color=NEUTRAL, font_size=40, anchor=(0.5, 0)),
+        button("MoreGames", "More games", (380, 150), (340, 90), [menu("MoregameCLicked"), click("audio/click3.wav")],
+               color=NEUTRAL, font_size=40, anchor=(0.5, 0)),
+        button("Exit", "Exit", (200, -100), (260, 100), [click("audio/click3.wav"), menu("ExitClicked")],
+               color=DANGER, font_size=44, anchor=(0, 1)),
     ], active=True)
 
 
