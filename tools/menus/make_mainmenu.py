@@ -21,7 +21,7 @@ sys.path.insert(0, HERE)
 from characters import CHARACTERS, character_model  # noqa: E402
 from ui_kit import (ACCENT, BACKDROP, CARD, DANGER, GOLD, LOCKED, MUTED, NEUTRAL, PLAY, PRIMARY,  # noqa: E402
                     RADIUS, SHADOW, STORE, TEXT, backdrop, back_shortcut, binding, button, check_refs, comp,
-                    full_screen, icon, image, label, loading_bar, obj, padlock, ref, set_active, shape, ui)
+                    full_screen, icon, image, label, loading_bar, obj, padlock, rect, ref, set_active, shape, ui)
 
 ROOT = os.path.join(HERE, "..", "..", "data")
 
@@ -84,12 +84,13 @@ def panel(path, children, active=False, color=BACKDROP, components=()):
 
 
 def title(text, y=400, font_size=90):
-    return label("Title", text, (0, y), (1600, 130), font_size=font_size, color=ACCENT)
+    return label("Title", text, (0, y), (1000, 130), font_size=font_size, color=ACCENT)
 
 
-def back_button(bindings, position=(-760, 440), text="Back"):
+def back_button(bindings, position=(200, -100), text="Back", anchor=(0, 1)):
+    """Back, kept to a corner of the screen (the top left unless told): a narrower screen keeps it whole."""
     return button("Back", text, position, (260, 100), bindings, color=NEUTRAL, font_size=44,
-                  extra_components=[back_shortcut()], icon_kind="Back")
+                  extra_components=[back_shortcut()], icon_kind="Back", anchor=anchor)
 
 
 def card(name, position, size, children=(), color=CARD):
@@ -189,6 +190,8 @@ def privacy_panel():
 
 # ---- level selection ------------------------------------------------------------------------------
 
+BOTTOM_ROW = 145  # canvas units from the screen's bottom to the centre of a bottom corner's button
+
 def level_position(n):
     column, row = (n - 1) % 5, (n - 1) // 5
     return (-600 + 300 * column, 130 - 280 * row)
@@ -218,28 +221,32 @@ def level_selection_panel():
     return panel(LEVELS, [
         title("Choose a level"),
         ui("Grid", [full_screen()], level_buttons()),
-        label("Hint", "Finish a level to unlock the next one", (0, -290), (1400, 60), font_size=40, color=MUTED),
-        button("Characters", "Characters", (620, -385), (420, 100), switch(LEVELS, CHARACTERS_PANEL),
-               color=STORE, font_size=44),
-        back_button([menu("BackOfLevelSelectionPressed")], position=(-740, -385)),
+        label("Hint", "Finish a level to unlock the next one", (0, -290), (900, 60), font_size=40, color=MUTED),
+        # The bottom corners' buttons keep above the ad banner, however tall the screen.
+        button("Characters", "Characters", (-340, BOTTOM_ROW), (420, 100), switch(LEVELS, CHARACTERS_PANEL),
+               color=STORE, font_size=44, anchor=(1, 0)),
+        back_button([menu("BackOfLevelSelectionPressed")], position=(220, BOTTOM_ROW), anchor=(0, 0)),
     ], components=[selection])
 
 
 # ---- character selection --------------------------------------------------------------------------
 
-INFO_X = -620  # the information card's centre; the stage fills the middle of the screen
+# The information card keeps to the screen's left edge, its centre INFO_X from it; the stage fills
+# the middle of the screen.
+INFO_X = 300
+INFO = (0, 0.5)
 
 
-def centred(name, position, size, components=(), children=()):
+def centred(name, position, size, components=(), children=(), anchor=(0.5, 0.5)):
     x, y = position
-    return ui(name, [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
+    return ui(name, [comp("RectTransform", anchor_min=list(anchor), anchor_max=list(anchor),
                           anchored_position=[x, y], size_delta=list(size), pivot=[0.5, 0.5])] + list(components),
               children)
 
 
 def tag(text, color):
     return centred("Tag", (INFO_X, 230), (240, 64), [shape(color, radius=32)],
-                   [label("Text", text, (0, 0), (240, 64), font_size=34)])
+                   [label("Text", text, (0, 0), (240, 64), font_size=34)], anchor=INFO)
 
 
 def character_info(number, name):
@@ -250,8 +257,8 @@ def character_info(number, name):
         button("Buy", "Buy", (INFO_X, -240), (440, 120),
                [binding(CHARACTERS_PANEL, "CharacterSelection", "BuyCharacterClicked", argument="Object",
                         object_value=ref(path + "/Locked/Price/Amount")), sound("buyClickSound")],
-               color=PLAY, font_size=56),
-        centred("Price", (INFO_X, -100), (480, 70), children=[
+               color=PLAY, font_size=56, anchor=INFO),
+        centred("Price", (INFO_X, -100), (480, 70), anchor=INFO, children=[
             label("Caption", "Price", (-165, 0), (160, 70), font_size=40, color=MUTED, alignment="MiddleLeft"),
             # The purchase reads the price from this label, so it holds the number alone.
             label("Amount", str(PRICES[number]), (15, 0), (170, 70), font_size=56, color=GOLD, alignment="MiddleRight"),
@@ -261,8 +268,9 @@ def character_info(number, name):
     ])
     unlocked = ui("Unlocked", [full_screen()], [
         button("Select", "Play", (INFO_X, -240), (440, 120),
-               [binding(CHARACTERS_PANEL, "CharacterSelection", "Car_selected")], color=PLAY, font_size=56),
-        label("Owned", "You own this hero", (INFO_X, -100), (480, 70), font_size=40, color=MUTED),
+               [binding(CHARACTERS_PANEL, "CharacterSelection", "Car_selected")], color=PLAY, font_size=56,
+               anchor=INFO),
+        label("Owned", "You own this hero", (INFO_X, -100), (480, 70), font_size=40, color=MUTED, anchor=INFO),
         tag("OWNED", PLAY),
     ])
     return ui("Char%d" % number, [full_screen(),
@@ -270,15 +278,16 @@ def character_info(number, name):
                                        Unlocked=ref(path + "/Unlocked"))], [
         # The buy or play button first: the focus lands on it when the panel opens.
         locked, unlocked,
-        label("Name", name, (INFO_X, 140), (480, 100), font_size=80),
-        label("Blurb", BLURBS[number], (INFO_X, 25), (440, 120), font_size=36, color=MUTED),
+        label("Name", name, (INFO_X, 140), (480, 100), font_size=80, anchor=INFO),
+        label("Blurb", BLURBS[number], (INFO_X, 25), (440, 120), font_size=36, color=MUTED, anchor=INFO),
     ], active=False)
 
 
 def no_character_info():
     """Slot 0 belongs to no character; it shows only while no choice is stored (after a full reset)."""
     return ui("NoCharacter", [full_screen()], [
-        label("Hint", "Pick a hero with the arrows", (INFO_X, 60), (440, 160), font_size=48, color=MUTED)],
+        label("Hint", "Pick a hero with the arrows", (INFO_X, 60), (440, 160), font_size=48, color=MUTED,
+              anchor=INFO)],
         active=False)
 
 
@@ -291,22 +300,22 @@ def character_selection_panel():
                                                                            for n in numbers])
     # No backdrop: the stage shows through, and only the top bar and the card are drawn over it.
     return ui("CharacterSelectionPanel", [full_screen(), selection], [
-        image("TopBar", (0, 470), (1920, 140), "#0d1220cc"),
-        card("InfoCard", (INFO_X, 10), (560, 700), color="#1f2840e6"),
+        ui("TopBar", [rect((0, 1), (1, 1), (0, -70), (0, 140)), shape("#0d1220cc")]),
+        image("InfoCard", (INFO_X, 10), (500, 700), "#1f2840e6", anchor=INFO, radius=RADIUS * 1.4, shadow=SHADOW * 1.5),
         ui("Chars", [full_screen()], [no_character_info()] + [character_info(n, name) for n, name in CHARACTERS]),
         button("Next", ">", (520, 40), (140, 180), [binding(CHARACTERS_PANEL, "CharacterSelection", "next_btn_press"),
                                                     sound("slideplayClickSound")], color=NEUTRAL, font_size=100),
-        button("Previous", "<", (-220, 40), (140, 180),
+        button("Previous", "<", (-200, 40), (140, 180),
                [binding(CHARACTERS_PANEL, "CharacterSelection", "prev_btn_press"), sound("slideplayClickSound")],
                color=NEUTRAL, font_size=100),
-        label("Title", "Choose your hero", (0, 470), (1000, 110), font_size=72, color=ACCENT),
-        centred("Coins", (700, 470), (400, 100), children=[
+        label("Title", "Choose your hero", (0, -70), (720, 110), font_size=72, color=ACCENT, anchor=(0.5, 1)),
+        centred("Coins", (-240, -70), (360, 100), anchor=(1, 1), children=[
             icon("Coin", "Coin", (-130, 0), 60, GOLD),
             centred("Amount", (40, 0), (260, 80), [
                 comp("Text", text="0", font_size=56, color=GOLD, alignment="MiddleLeft", raycast_target=False),
                 comp("coins_info", coin_text=ref(CHARACTERS_PANEL + "/Coins/Amount"))]),
         ]),
-        back_button([menu("BackOfCharacterSelectionPressed")], position=(-760, 470)),
+        back_button([menu("BackOfCharacterSelectionPressed")], position=(200, -70)),
     ], active=False)
 
 
@@ -357,7 +366,7 @@ def reward_store_panel():
                                                        CongoCoinsText=ref(CONGRATS + "/Card/Message"))], [
         backdrop(),
         title("Daily rewards"),
-        label("Subtitle", "Watch a video to claim each reward. New rewards every day.", (0, 310), (1600, 60),
+        label("Subtitle", "Watch a video to claim each reward. New rewards every day.", (0, 300), (1600, 60),
               font_size=40, color=MUTED),
         ui("Slots", [full_screen()], [reward_slot(i, v) for i, v in enumerate(REWARD_VALUES)]),
         ui("Balance", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
@@ -367,9 +376,9 @@ def reward_store_panel():
             label("Amount", "\u2014", (260, 0), (300, 80), font_size=56, color=GOLD, alignment="MiddleLeft"),
         ]),
         ui("Result", [comp("RectTransform", anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5],
-                           anchored_position=[0, -295], size_delta=[1400, 60], pivot=[0.5, 0.5]),
+                           anchored_position=[0, -295], size_delta=[1100, 60], pivot=[0.5, 0.5]),
                       comp("Text", text="", font_size=36, color=MUTED, alignment="MiddleCenter", raycast_target=False)]),
-        back_button(switch(STORE_PANEL, MAIN, "backClickSound"), position=(-740, -385)),
+        back_button(switch(STORE_PANEL, MAIN, "backClickSound"), position=(220, BOTTOM_ROW), anchor=(0, 0)),
     ], active=False)
 
 
