@@ -153,11 +153,20 @@ void PlayerInput::apply_scheme(int index, bool announce) {
     bool changed = scheme_index_ != index;
     scheme_index_ = index;
     scheme_ = scheme.name;
-    set_->set_binding_mask(InputBinding::mask_by_group(scheme.binding_group));
+    InputBinding mask = InputBinding::mask_by_group(scheme.binding_group);
+    set_->set_binding_mask(mask);
+    // The scheme's devices, plus any device that a binding of the scheme's group names: a binding
+    // listed in two groups ("Gamepad;Keyboard&Mouse") stays live under either scheme, and it can
+    // only be read from its own device.
+    std::vector<DeviceKind> kinds;
+    for (const InputBinding* b : set_->bindings())
+        if (!b->is_composite && mask.matches(*b))
+            if (auto kind = path_device(b->path)) kinds.push_back(*kind);
     std::vector<InputDevice> devices;
     if (auto* input = engine().find_system<InputSystem>())
         for (const auto& d : input->devices())
-            if (scheme.lists(d.kind)) devices.push_back(d);
+            if (scheme.lists(d.kind) || std::find(kinds.begin(), kinds.end(), d.kind) != kinds.end())
+                devices.push_back(d);
     set_->set_devices(std::move(devices));
     if (changed && announce) {
         log::debug("PlayerInput on '{}' switched to control scheme '{}'", game_object().path(), scheme_);

@@ -154,6 +154,49 @@ TEST_F(PlayerInputTest, TheTouchSchemeLeavesOnlyTouchBindings) {
     EXPECT_FALSE(p.input->switch_current_control_scheme("Wheel"));
 }
 
+// A binding listed in both groups is live under either scheme, served by its own device: a
+// keyboard-locked player still runs on the pad's trigger, while a pad binding of the pad's group
+// alone stays out.
+TEST_F(PlayerInputTest, ABindingSharedWithTheLockedSchemeReadsItsOwnDevice) {
+    asset = InputActionAsset::from_json(R"({
+      "name": "Shared",
+      "maps": [{"name": "Play", "id": "m1",
+        "actions": [
+          {"name": "Run", "type": "Value", "id": "a1", "expectedControlType": "Button", "initialStateCheck": true},
+          {"name": "Jump", "type": "Button", "id": "a2", "expectedControlType": "Button"}],
+        "bindings": [
+          {"name": "", "id": "b1", "path": "<Gamepad>/leftTrigger", "groups": "Gamepad;Keyboard", "action": "Run"},
+          {"name": "", "id": "b2", "path": "<Keyboard>/leftShift", "groups": "Keyboard;Gamepad", "action": "Run"},
+          {"name": "", "id": "b3", "path": "<Gamepad>/buttonSouth", "groups": "Gamepad", "action": "Jump"}]}],
+      "controlSchemes": [
+        {"name": "Keyboard", "bindingGroup": "Keyboard", "devices": [{"devicePath": "<Keyboard>"}, {"devicePath": "<Mouse>"}]},
+        {"name": "Gamepad", "bindingGroup": "Gamepad", "devices": [{"devicePath": "<Gamepad>"}]}]
+    })");
+    input.gamepad_connected(0);
+    frame();
+    Player p = spawn("Keyboard");
+    p.input->never_auto_switch_schemes = true;
+    InputAction& run = p.input->find_action("Run");
+
+    input.gamepad_trigger(0, "leftTrigger", 0.6f);
+    input.gamepad_button(0, "buttonSouth", true);
+    frame();
+    EXPECT_EQ(p.input->current_control_scheme(), "Keyboard");
+    EXPECT_NE(run.read_value<float>(), 0.0f) << "the trigger is bound in the keyboard's group too";
+    EXPECT_FALSE(p.receiver->jump) << "the pad's own group is not the locked scheme's";
+
+    input.gamepad_trigger(0, "leftTrigger", 0);
+    input.key_down("LeftShift");
+    frame();
+    EXPECT_NE(run.read_value<float>(), 0.0f);
+
+    input.key_up("LeftShift");
+    input.gamepad_connected(1);
+    input.gamepad_trigger(1, "leftTrigger", 1);
+    frame();
+    EXPECT_NE(run.read_value<float>(), 0.0f) << "a pad connected after the scheme was chosen counts too";
+}
+
 TEST_F(PlayerInputTest, DefaultMapEnablesOnlyThatMap) {
     Player p = spawn("", "Menu");
     EXPECT_TRUE(p.input->actions()->find_action_map("Menu")->enabled());
