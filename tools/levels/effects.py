@@ -54,6 +54,12 @@ def sparks(count=16, color="#ffe27aff"):
                     start_color=color, end_color="#ff600000", blend="Additive")]
 
 
+def strike_sparks():
+    """On a target or an enemy: the sparks (templates/AxeHit.json) where the player's punch or
+    thrown axe (tag "Punch") lands on it."""
+    return comp("EffectOnCollision", effect="templates/AxeHit.json", tag="Punch")
+
+
 def muzzle_flash():
     """The flash at the barrel as a shot leaves it."""
     return [emitter(burst_count=8, max_particles=8, lifetime_min=0.06, lifetime_max=0.12, speed_min=0.5,

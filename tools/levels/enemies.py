@@ -40,6 +40,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 from scene_data import comp, mesh, obj, ref  # noqa: E402,F401
 from models.figure import capsule_between  # noqa: E402
+import effects  # noqa: E402
 
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
@@ -126,10 +127,6 @@ def brute_model():
 
 # ---- the template -------------------------------------------------------------------------------
 
-# Sparks where the player's punch or thrown axe lands on the brute, as on the targets.
-PUNCH_SPARKS = comp("EffectOnCollision", effect="templates/AxeHit.json", tag="Punch")
-
-
 def template():
     """The melee enemy: the brute, its navigation agent, its step sound, a collider that shows
     sparks where it is struck and the animator whose states carry the enemy behaviours; the punch
@@ -140,7 +137,7 @@ def template():
              height=2.0),
         comp("AudioSource", clip=STEP_SOUND, play_on_awake=False, spatial_blend=1, min_distance=2, max_distance=30),
         comp("CapsuleCollider", center=[0, 1.0, 0], radius=0.45, height=2.0),
-        PUNCH_SPARKS,
+        effects.strike_sparks(),  # as on the targets
         comp("EnemyPunch", reach=2.0),
     ], [brute_model()], layer=ENEMY_LAYER)
 

@@ -193,8 +193,8 @@ def sound_burst(name, lifetime, particles=()):
 
 # ---- targets --------------------------------------------------------------------------------------
 
-# Sparks where the thrown axe strikes a target.
-AXE_SPARKS = comp("EffectOnCollision", effect="templates/AxeHit.json", tag="Punch")
+# Sparks where the axe or a punch strikes a target.
+AXE_SPARKS = effects.strike_sparks()
 
 def building(name, position, height, color, mission):
     return obj(name, [AXE_SPARKS, comp("BuildingDestroy", _anim=ref("%s/%s" % (mission, name)),
