@@ -192,6 +192,7 @@ def privacy_panel():
 
 BOTTOM_ROW = 145  # canvas units from the screen's bottom to the centre of a bottom corner's button
 
+
 def level_position(n):
     column, row = (n - 1) % 5, (n - 1) // 5
     return (-600 + 300 * column, 130 - 280 * row)
@@ -233,7 +234,7 @@ def level_selection_panel():
 
 # The information card keeps to the screen's left edge, its centre INFO_X from it; the stage fills
 # the middle of the screen.
-INFO_X = 300
+INFO_X = 290
 INFO = (0, 0.5)
 
 
@@ -301,11 +302,11 @@ def character_selection_panel():
     # No backdrop: the stage shows through, and only the top bar and the card are drawn over it.
     return ui("CharacterSelectionPanel", [full_screen(), selection], [
         ui("TopBar", [rect((0, 1), (1, 1), (0, -70), (0, 140)), shape("#0d1220cc")]),
-        image("InfoCard", (INFO_X, 10), (500, 700), "#1f2840e6", anchor=INFO, radius=RADIUS * 1.4, shadow=SHADOW * 1.5),
+        image("InfoCard", (INFO_X, 10), (540, 700), "#1f2840e6", anchor=INFO, radius=RADIUS * 1.4, shadow=SHADOW * 1.5),
         ui("Chars", [full_screen()], [no_character_info()] + [character_info(n, name) for n, name in CHARACTERS]),
         button("Next", ">", (520, 40), (140, 180), [binding(CHARACTERS_PANEL, "CharacterSelection", "next_btn_press"),
                                                     sound("slideplayClickSound")], color=NEUTRAL, font_size=100),
-        button("Previous", "<", (-200, 40), (140, 180),
+        button("Previous", "<", (-195, 40), (140, 180),
                [binding(CHARACTERS_PANEL, "CharacterSelection", "prev_btn_press"), sound("slideplayClickSound")],
                color=NEUTRAL, font_size=100),
         label("Title", "Choose your hero", (0, -70), (720, 110), font_size=72, color=ACCENT, anchor=(0.5, 1)),
